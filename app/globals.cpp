@@ -1,0 +1,5 @@
+#include "globals.h"
+
+QString TitreAppli;
+QString FinDeLigne;
+QString ScriptEchange;

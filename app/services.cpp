@@ -1,0 +1,90 @@
+#include "services.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class QtServices final : public PlatformServices
+{
+public:
+    int messageBox(const QString &text, int style, const QString &title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (style) {
+        case MsgStyle::Critique:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgStyle::OuiNonAnnuler:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MsgStyle::OuiNon:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        default:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        }
+        // The first button is always the one Enter presses.
+        box.setDefaultButton(style == MsgStyle::OuiNonAnnuler || style == MsgStyle::OuiNon
+                                     ? QMessageBox::Yes
+                                     : QMessageBox::Ok);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MsgAnswer::Oui;
+        case QMessageBox::No:
+            return MsgAnswer::Non;
+        case QMessageBox::Cancel:
+            return MsgAnswer::Annuler;
+        default:
+            return MsgAnswer::Ok;
+        }
+    }
+
+    void endProgram() override
+    {
+        // Nothing of the program may run after this: no close question, no
+        // unload handler. Leave without unwinding the event loop.
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+
+    void beep() override { QApplication::beep(); }
+};
+
+QtServices qtServices;
+PlatformServices *current = &qtServices;
+
+} // namespace
+
+void setPlatformServices(PlatformServices *services)
+{
+    current = services ? services : &qtServices;
+}
+
+int showMessage(const QString &text, int style, const QString &title)
+{
+    return current->messageBox(text, style, title);
+}
+
+void endProgram()
+{
+    current->endProgram();
+}
+
+void beep()
+{
+    current->beep();
+}

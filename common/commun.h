@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// String routines shared by the windows.
+namespace Commun {
+
+// Every occurrence of Cherche in Texte replaced by Par, left to right, in one
+// pass: what a replacement puts in is not searched again, so replacing two
+// spaces by one turns three spaces into two. Cherche must not be empty.
+QString Fn_Remplace(const QString &Texte, const QString &Cherche, const QString &Par);
+
+} // namespace Commun

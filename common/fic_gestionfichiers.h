@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// File routines shared by the windows. Folders end in "/"; names are joined
+// to them by plain concatenation.
+namespace Fic_GestionFichiers {
+
+// True when the file Chemin can be opened for reading (false for a folder,
+// a missing file, an empty name or an unreadable file).
+bool Fn_FichierExiste(const QString &Chemin);
+
+// A name made from the pattern Modele, each "?" replaced by a random upper-case
+// hexadecimal digit, such that nothing of that name exists in Dossier. Returns
+// an empty string when every try met an existing name.
+QString Fn_NomUnique(const QString &Dossier, const QString &Modele);
+
+// The bare name: no folder part, nothing from the first "." on.
+QString Fn_NomSansExtension(const QString &Nom);
+
+// Name with every character that would leave the intended folder or that a
+// file name cannot hold replaced by "_". Keeps "?", which patterns use.
+QString Fn_NomSur(const QString &Nom);
+
+} // namespace Fic_GestionFichiers
