@@ -1,0 +1,54 @@
+# Install layout and packages.
+#
+# `cmake --install` lays out one portable program folder under the prefix
+# (FABLOTIN_INSTALL_BINDIR, "." by default): the executable, the sample
+# templates, Qt's French captions and the icons. Templates are read from that
+# folder and stories written into it, so it must be one the pupils can write.
+# On Linux the desktop entry and the application icon go to the freedesktop
+# places of the same prefix (component "desktop").
+
+install(TARGETS Fablotin RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
+
+# Qt's French translation of its standard buttons, for systems whose Qt has none.
+set(_fr_qm "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_fr.qm")
+if(EXISTS "${_fr_qm}")
+  install(FILES "${_fr_qm}" DESTINATION ${FABLOTIN_INSTALL_BINDIR}/translations)
+else()
+  message(STATUS "Qt's French translation was not found: buttons may show English captions")
+endif()
+
+set(FABLOTIN_ICON_PNG ${PROJECT_SOURCE_DIR}/resources/pictures/fablotin.png)
+install(FILES ${FABLOTIN_ICON_PNG} DESTINATION ${FABLOTIN_INSTALL_BINDIR}/icons)
+
+if(UNIX AND NOT APPLE)
+  # The entry must name the executable where it is finally installed, which
+  # `cmake --install --prefix` may change after configuring.
+  install(CODE "
+    set(FABLOTIN_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/${FABLOTIN_INSTALL_BINDIR}/Fablotin\")
+    cmake_path(NORMAL_PATH FABLOTIN_EXECUTABLE)
+    configure_file(\"${PROJECT_SOURCE_DIR}/resources/fablotin.desktop.in\"
+                   \"${CMAKE_BINARY_DIR}/fablotin.desktop\" @ONLY)
+  " COMPONENT desktop)
+  install(FILES ${CMAKE_BINARY_DIR}/fablotin.desktop
+          DESTINATION share/applications COMPONENT desktop)
+  install(FILES ${FABLOTIN_ICON_PNG} DESTINATION share/icons/hicolor/64x64/apps
+          RENAME fablotin.png COMPONENT desktop)
+endif()
+
+set(CPACK_PACKAGE_NAME "Fablotin")
+set(CPACK_PACKAGE_VENDOR "Fablotin")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "Fablotin-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The archive is the portable program folder alone.
+set(CPACK_COMPONENTS_ALL program)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
+include(CPack)
