@@ -77,8 +77,8 @@ void RtfCodePages::decode(int codePage, QByteArrayView bytes, QString &out)
             *dest++ = Cp1252::decode(b);
         return;
     }
-    // Each run is decoded on its own: a lead byte left over from a broken
-    // run must not swallow the first byte of the next one.
-    decoder->resetState();
+    // Each run is decoded on its own: a lead byte left over at the end of a
+    // broken run must not swallow the first byte of the next run.
     out += decoder->decode(bytes);
+    decoder->resetState();
 }

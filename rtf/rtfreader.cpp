@@ -216,6 +216,7 @@ private:
     std::vector<GroupState> m_stack;
     int m_hiddenDepth = 0;  // groups opened beyond MaxGroupDepth
     int m_skipCount = 0;    // fallback characters of a \u still to skip
+    ParagraphState m_lastParagraph;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
@@ -277,7 +278,7 @@ RtfReadResult RtfReader::read()
         }
     }
     flushBytes();
-    m_builder.finish(paragraph(m_stack.empty() ? ParagraphState{} : state().paragraph));
+    m_builder.finish(paragraph(m_stack.empty() ? m_lastParagraph : state().paragraph));
 
     RtfReadResult result;
     if (!closed) {
@@ -312,6 +313,8 @@ void RtfReader::endGroup()
         return;
     }
     const Destination leaving = state().destination;
+    if (m_stack.size() == 1)
+        m_lastParagraph = state().paragraph; // the document's last paragraph ends with it
     m_stack.pop_back();
     if (leaving == Destination::FontTable)
         commitFont();

@@ -72,10 +72,13 @@ RtfToken RtfTokenizer::readControl()
         ++m_pos;
         if (first == '\'') {
             const int high = m_pos < size ? hexValue(m_input[m_pos]) : -1;
-            const int low = m_pos + 1 < size ? hexValue(m_input[m_pos + 1]) : -1;
-            if (high < 0 || low < 0)
+            if (high < 0)
                 return {RtfToken::Text}; // a broken escape carries nothing
-            m_pos += 2;
+            ++m_pos;
+            const int low = m_pos < size ? hexValue(m_input[m_pos]) : -1;
+            if (low < 0)
+                return {RtfToken::Text};
+            ++m_pos;
             RtfToken token{RtfToken::HexByte};
             token.symbol = static_cast<char>(high * 16 + low);
             return token;
