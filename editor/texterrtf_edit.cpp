@@ -1,7 +1,562 @@
 #include "texterrtf_edit.h"
 
+#include "editorfiles.h"
+#include "fic_gestionfichiers.h"
+#include "fontdialog.h"
+#include "globals.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "script.h"
+#include "selectionformat.h"
+#include "services.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTime>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+const QString captionDesign = QStringLiteral("Saisie/Modification de texte RTF");
+
+// Design places and sizes are in twips; the window works in pixels.
+constexpr int twipsParPixel = 15;
+QRect pixels(int left, int top, int width, int height)
+{
+    return {left / twipsParPixel, top / twipsParPixel, width / twipsParPixel,
+            height / twipsParPixel};
+}
+
+// Toolbar button styles.
+constexpr int stylePoussoir = 0;
+constexpr int styleGroupe = 2;
+constexpr int styleSeparateur = 3;
+
+constexpr int largeurBouton = 24;
+
+struct Bouton {
+    const char16_t *cle;
+    const char16_t *image;
+    int style;
+    const char16_t *infobulle;
+};
+
+constexpr Bouton boutonsPresentation[] = {
+    {u"Btn_Police", u"Police", stylePoussoir, u"Police"},
+    {u"", u"", styleSeparateur, u""},
+    {u"Btn_Gauche", u"Gauche", styleGroupe, u"Gauche"},
+    {u"Btn_Centre", u"Centre", styleGroupe, u"Centre"},
+    {u"Btn_Droite", u"Droite", styleGroupe, u"Droite"},
+    {u"", u"", styleSeparateur, u""},
+    {u"Btn_MargeAugmente", u"MargeAugmente", stylePoussoir, u"Augmenter les marges"},
+    {u"Btn_MargeDiminue", u"MargeDiminue", stylePoussoir, u"Diminuer les marges"},
+    {u"Btn_Puces", u"Puces", stylePoussoir, u"Puces"},
+};
+
+constexpr Bouton boutonsValidation[] = {
+    {u"Btn_Couper", u"Couper", stylePoussoir, u"Couper"},
+    {u"Btn_Copier", u"Copier", stylePoussoir, u"Copier"},
+    {u"Btn_Coller", u"Coller", stylePoussoir, u"Coller"},
+    {u"", u"", styleSeparateur, u""},
+    {u"Btn_Abandonner", u"Abandonner", stylePoussoir, u"Abandonner"},
+    {u"Btn_Valider", u"Valider", stylePoussoir, u"Enregistrer et quitter"},
+};
+
+void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const Bouton> boutons)
+{
+    QActionGroup *groupe = nullptr;
+    for (const Bouton &bouton : boutons) {
+        if (bouton.style == styleSeparateur) {
+            toolbar->addSeparator();
+            continue;
+        }
+        const QString cle = QString::fromUtf16(bouton.cle);
+        auto *action = new QAction(images.picture(QString::fromUtf16(bouton.image)), QString(), toolbar);
+        action->setObjectName(cle);
+        action->setToolTip(QString::fromUtf16(bouton.infobulle));
+        if (bouton.style == styleGroupe) {
+            if (!groupe)
+                groupe = new QActionGroup(toolbar);
+            action->setCheckable(true);
+            groupe->addAction(action);
+        }
+        toolbar->addAction(action);
+        QWidget *widget = toolbar->widgetForAction(action);
+        widget->setObjectName(cle);
+        widget->setFixedSize(largeurBouton, largeurBouton);
+        // Cut, copy and paste act on the text control that had the focus.
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+} // namespace
+
 TexteRTF_Edit::TexteRTF_Edit(QWidget *owner)
     : QDialog(owner)
+    , m_imageList(ImageList::editorPictures())
+    , m_dialogPolice(std::make_unique<DialogFontChooser>(this))
+    , m_fontChooser(m_dialogPolice.get())
+{
+    setupWindow();
+    setupControls();
+    Load();
+}
+
+TexteRTF_Edit::~TexteRTF_Edit() = default;
+
+void TexteRTF_Edit::setFontChooser(FontChooser *chooser)
+{
+    m_fontChooser = chooser ? chooser : m_dialogPolice.get();
+}
+
+void TexteRTF_Edit::setupWindow()
 {
     setObjectName(QStringLiteral("TexteRTF_Edit"));
+    setWindowTitle(captionDesign);
+    // Fixed border: a title and a close control, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+    setFixedSize(pixels(0, 0, 5220, 7320).size());
+}
+
+void TexteRTF_Edit::setupControls()
+{
+    Saisie_nomfic = new QLineEdit(this);
+    Saisie_nomfic->setObjectName(QStringLiteral("Saisie_nomfic"));
+    Saisie_nomfic->setGeometry(pixels(180, 60, 4875, 315));
+    QPalette bleu = Saisie_nomfic->palette();
+    bleu.setColor(QPalette::Text, QColor(0, 0, 192));
+    Saisie_nomfic->setPalette(bleu);
+
+    Toolbar_présentation = new QToolBar(this);
+    Toolbar_présentation->setObjectName(QStringLiteral("Toolbar_présentation"));
+    Toolbar_présentation->setGeometry(pixels(180, 420, 2805, 390));
+    Toolbar_validation = new QToolBar(this);
+    Toolbar_validation->setObjectName(QStringLiteral("Toolbar_validation"));
+    Toolbar_validation->setGeometry(pixels(3120, 420, 1980, 390));
+    for (QToolBar *toolbar : {Toolbar_présentation, Toolbar_validation}) {
+        toolbar->setMovable(false);
+        toolbar->setFloatable(false);
+        toolbar->setIconSize(QSize(16, 16));
+        toolbar->setFocusPolicy(Qt::NoFocus);
+        // Every button within the bar's design width, none in an overflow menu.
+        toolbar->setStyleSheet(QStringLiteral("QToolBar { padding: 1px; spacing: 0px; border: none; }"));
+    }
+    connect(Toolbar_présentation, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { Toolbar_présentation_ButtonClick(action->objectName()); });
+    connect(Toolbar_validation, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { Toolbar_validation_ButtonClick(action->objectName()); });
+
+    Saisie_texte = new QTextEdit(this);
+    Saisie_texte->setObjectName(QStringLiteral("Saisie_texte"));
+    Saisie_texte->setGeometry(pixels(120, 900, 4980, 6000));
+    Saisie_texte->setAcceptRichText(true);
+    const QFont arial(QStringLiteral("Arial"), 12, QFont::Normal);
+    Saisie_texte->setFont(arial);
+    Saisie_texte->document()->setDefaultFont(arial);
+    connect(Saisie_texte, &QTextEdit::textChanged, this, [this] { Modifie = true; });
+
+    Coche_CopieBibliothèque = new QCheckBox(
+            QStringLiteral("Mettre ou actualiser la copie du fichier dans la bibliothèque"), this);
+    Coche_CopieBibliothèque->setObjectName(QStringLiteral("Coche_CopieBibliothèque"));
+    Coche_CopieBibliothèque->setGeometry(pixels(120, 6960, 5055, 195));
+    Coche_CopieBibliothèque->hide();
+
+    setTabOrder(Saisie_nomfic, Saisie_texte);
+    setTabOrder(Saisie_texte, Toolbar_présentation);
+    setTabOrder(Toolbar_présentation, Toolbar_validation);
+    setTabOrder(Toolbar_validation, Coche_CopieBibliothèque);
+    Saisie_nomfic->setFocus();
+}
+
+void TexteRTF_Edit::Load()
+{
+    ScriptParametres = ScriptEchange;
+
+    CheminDestination = Script::Fn_LitCle(QStringLiteral("[CHEMIN_DESTINATION]"), ScriptParametres);
+    NomFichier = Script::Fn_LitCle(QStringLiteral("[FICHIER_RTF]"), ScriptParametres);
+    const QString prefixe = Script::Fn_LitCle(QStringLiteral("[NOM_DEFAUT]"), ScriptParametres);
+    const int largeur = pixelsFromScript(Script::Fn_LitCle(QStringLiteral("[LARGEUR]"), ScriptParametres));
+    const int hauteur = pixelsFromScript(Script::Fn_LitCle(QStringLiteral("[HAUTEUR]"), ScriptParametres));
+    CheminBibliotheque = Script::Fn_LitCle(QStringLiteral("[CHEMIN_BIBLIOTHEQUE]"), ScriptParametres);
+
+    setWindowTitle(TitreAppli + QStringLiteral(" - ") + captionDesign);
+
+    Coche_CopieBibliothèque->setVisible(!CheminBibliotheque.isEmpty());
+
+    if (Fic_GestionFichiers::Fn_FichierExiste(CheminDestination + NomFichier)) {
+        chargeFichier(CheminDestination + NomFichier);
+    } else if (NomFichier.isEmpty()) {
+        QRandomGenerator hasard(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
+        NomFichier = madeUpFileName(prefixe, QDateTime::currentDateTime(),
+                                    [&hasard] { return hasard.generateDouble(); });
+    }
+    if (Saisie_texte->document()->isEmpty())
+        Saisie_texte->setCurrentCharFormat(charFormatOf(FontChoice{}));
+
+    Saisie_nomfic->setText(Fic_GestionFichiers::Fn_NomSansExtension(NomFichier));
+
+    // Outer sizes are set in twips, (pixels + n) x 15. The frame is what the
+    // window system adds around the inner area; some window systems know it
+    // only once the window shows, and then it counts as none.
+    create();
+    const QMargins marges = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize cadre(marges.left() + marges.right(), marges.top() + marges.bottom());
+    QSize interieur = size();
+    if (largeur > 0) {
+        Saisie_texte->resize(largeur, Saisie_texte->height());
+        if (interieur.width() < Saisie_texte->width() + 10)
+            interieur.setWidth((largeur + 20) * twipsParPixel / twipsParPixel - cadre.width());
+    }
+    if (hauteur > 0) {
+        Saisie_texte->resize(Saisie_texte->width(), hauteur);
+        interieur.setHeight((hauteur + 113) * twipsParPixel / twipsParPixel - cadre.height());
+        Coche_CopieBibliothèque->move(Coche_CopieBibliothèque->x(),
+                                      Saisie_texte->y() + Saisie_texte->height() + 5);
+    }
+    setFixedSize(interieur);
+
+    Init_ToolbarPresentation();
+    Init_ToolbarValidation();
+
+    // Loading the file counts as a change; opening does not.
+    Saisie_texte->document()->clearUndoRedoStacks();
+    Modifie = false;
+}
+
+void TexteRTF_Edit::chargeFichier(const QString &chemin)
+{
+    QTextDocument *document = Saisie_texte->document();
+    QFile fichier(chemin);
+    QByteArray contenu;
+    if (fichier.open(QIODevice::ReadOnly))
+        contenu = fichier.readAll();
+
+    QString probleme;
+    if (!contenu.startsWith("{\\rtf")) {
+        probleme = QStringLiteral("Ce fichier n'est pas un texte RTF.");
+    } else {
+        const RtfReadResult resultat = readRtf(contenu, *document);
+        if (!resultat.ok)
+            probleme = resultat.error.isEmpty() ? QStringLiteral("Ce fichier est abîmé.") : resultat.error;
+    }
+    if (probleme.isEmpty())
+        return;
+
+    QString message;
+    if (contenu.startsWith("{\\rtf") && !document->isEmpty()) {
+        message = QStringLiteral("Le fichier « %1 » est abîmé : une partie du texte peut manquer.")
+                          .arg(NomFichier)
+                + FinDeLigne + probleme + FinDeLigne
+                + QStringLiteral("Relisez le texte avant de l'enregistrer.");
+    } else {
+        document->clear();
+        message = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert comme texte.")
+                          .arg(NomFichier)
+                + FinDeLigne + probleme + FinDeLigne
+                + QStringLiteral("Le texte est vide ; le fichier ne sera remplacé que si vous enregistrez.");
+    }
+    showMessage(message, MsgStyle::Exclamation, titreMessage());
+}
+
+void TexteRTF_Edit::Init_ToolbarPresentation()
+{
+    ajouteBoutons(Toolbar_présentation, m_imageList, boutonsPresentation);
+}
+
+void TexteRTF_Edit::Init_ToolbarValidation()
+{
+    ajouteBoutons(Toolbar_validation, m_imageList, boutonsValidation);
+}
+
+bool TexteRTF_Edit::Sauvegarde()
+{
+    const QString nomPrecedent = NomFichier;
+    NomFichier = withRtfExtension(Saisie_nomfic->text().trimmed());
+    // Whatever is typed, the file stays in its folder.
+    NomFichier = Fic_GestionFichiers::Fn_NomSur(NomFichier);
+
+    const QByteArray rtf = writeRtf(*Saisie_texte->document());
+    if (!ecritFichier(CheminDestination + NomFichier, rtf)) {
+        NomFichier = nomPrecedent;
+        return false;
+    }
+    if (Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty())
+        return ecritFichier(CheminBibliotheque + NomFichier, rtf);
+    return true;
+}
+
+bool TexteRTF_Edit::ecritFichier(const QString &chemin, const QByteArray &contenu)
+{
+    // The old file is replaced only once the new one is complete.
+    QSaveFile fichier(chemin);
+    if (fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size()
+        && fichier.commit()) {
+        return true;
+    }
+    fichier.cancelWriting();
+    showMessage(QStringLiteral("Le texte n'a pas pu être enregistré dans le fichier :") + FinDeLigne
+                        + chemin + FinDeLigne
+                        + QStringLiteral("Le texte reste ouvert : changez le nom du fichier, "
+                                         "puis enregistrez de nouveau."),
+                MsgStyle::Exclamation, titreMessage());
+    return false;
+}
+
+bool TexteRTF_Edit::Fn_DemandeSauvegarde()
+{
+    if (!Modifie)
+        return true;
+    switch (showMessage(QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"),
+                        MsgStyle::OuiNonAnnuler, titreMessage())) {
+    case MsgAnswer::Oui:
+        return Sauvegarde();
+    case MsgAnswer::Non:
+        NomFichier.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TexteRTF_Edit::closeEvent(QCloseEvent *event)
+{
+    if (!Fn_DemandeSauvegarde()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    event->accept();
+}
+
+void TexteRTF_Edit::reject()
+{
+    close();
+}
+
+void TexteRTF_Edit::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // A dialog selects the whole text of the box that gets the focus; the
+    // name box opens with its text caret at the end and nothing selected.
+    if (visible)
+        Saisie_nomfic->deselect();
+}
+
+void TexteRTF_Edit::Unload()
+{
+    ScriptParametres = Script::Fn_EcritCle(QStringLiteral("[FICHIER_RTF]"), ScriptParametres, NomFichier);
+    ScriptEchange = ScriptParametres;
+}
+
+QString TexteRTF_Edit::titreMessage() const
+{
+    const QString caption = windowTitle();
+    const qsizetype tiret = caption.indexOf(u'-');
+    return tiret < 0 ? caption : caption.left(tiret);
+}
+
+void TexteRTF_Edit::Toolbar_présentation_ButtonClick(const QString &key)
+{
+    if (key == u"Btn_Police")
+        police();
+    else if (key == u"Btn_Gauche")
+        Saisie_texte->setAlignment(Qt::AlignLeft);
+    else if (key == u"Btn_Centre")
+        Saisie_texte->setAlignment(Qt::AlignHCenter);
+    else if (key == u"Btn_Droite")
+        Saisie_texte->setAlignment(Qt::AlignRight);
+    else if (key == u"Btn_MargeAugmente")
+        marges(5);
+    else if (key == u"Btn_MargeDiminue")
+        marges(-5);
+    else if (key == u"Btn_Puces")
+        puces();
+    Modifie = true;
+}
+
+void TexteRTF_Edit::police()
+{
+    // An attribute the selection does not hold uniformly leaves the dialog
+    // with the value it had, which then goes to the whole selection.
+    const SelectionFont selection = selectionFont(Saisie_texte->textCursor());
+    if (selection.name)
+        m_police.name = *selection.name;
+    if (selection.size)
+        m_police.size = *selection.size;
+    if (selection.bold)
+        m_police.bold = *selection.bold;
+    if (selection.italic)
+        m_police.italic = *selection.italic;
+    if (selection.underline)
+        m_police.underline = *selection.underline;
+    if (selection.strikeOut)
+        m_police.strikeOut = *selection.strikeOut;
+    if (selection.color)
+        m_police.color = *selection.color;
+
+    m_fontChooser->choose(m_police);
+
+    Saisie_texte->mergeCurrentCharFormat(charFormatOf(m_police));
+}
+
+void TexteRTF_Edit::marges(double ecart)
+{
+    // From the second character to the end of the text; it stays selected.
+    const int longueur = Saisie_texte->document()->characterCount() - 1;
+    QTextCursor selection(Saisie_texte->document());
+    selection.setPosition(std::min(1, longueur));
+    selection.setPosition(longueur, QTextCursor::KeepAnchor);
+    Saisie_texte->setTextCursor(selection);
+
+    // Paragraphs with different left indents change nothing; an indent
+    // below 0 is refused.
+    if (const auto gauche = selectionLeftIndent(selection); gauche && *gauche + ecart >= 0) {
+        QTextBlockFormat format;
+        format.setLeftMargin(*gauche + ecart);
+        selection.mergeBlockFormat(format);
+    }
+    if (const auto gauche = selectionLeftIndent(selection); gauche && *gauche + ecart >= 0) {
+        QTextBlockFormat format;
+        format.setRightMargin(*gauche + ecart);
+        selection.mergeBlockFormat(format);
+    }
+}
+
+void TexteRTF_Edit::puces()
+{
+    Saisie_texte->document()->setIndentWidth(20);
+    const QTextCursor selection = Saisie_texte->textCursor();
+    setSelectionBullets(selection, selectionBullets(selection) == Bullets::Off);
+}
+
+void TexteRTF_Edit::Toolbar_validation_ButtonClick(const QString &key)
+{
+    if (key == u"Btn_Couper")
+        couper();
+    else if (key == u"Btn_Copier")
+        copier();
+    else if (key == u"Btn_Coller")
+        coller();
+    else if (key == u"Btn_Abandonner")
+        abandonner();
+    else if (key == u"Btn_Valider")
+        valider();
+}
+
+QWidget *TexteRTF_Edit::controleTexteActif() const
+{
+    QWidget *actif = focusWidget();
+    if (actif && (actif == Saisie_texte || Saisie_texte->isAncestorOf(actif)))
+        return Saisie_texte;
+    if (actif == Saisie_nomfic)
+        return Saisie_nomfic;
+    return nullptr;
+}
+
+namespace {
+
+QString texteSelectionne(QWidget *controle)
+{
+    if (auto *texte = qobject_cast<QTextEdit *>(controle))
+        return texte->textCursor().selection().toPlainText();
+    if (auto *ligne = qobject_cast<QLineEdit *>(controle))
+        return ligne->selectedText();
+    return {};
+}
+
+// Replaces the control's selection by text (plain), or removes it.
+void remplaceSelection(QWidget *controle, const QString &texte)
+{
+    if (auto *zone = qobject_cast<QTextEdit *>(controle)) {
+        QTextCursor curseur = zone->textCursor();
+        if (texte.isEmpty())
+            curseur.removeSelectedText();
+        else
+            curseur.insertText(texte);
+        zone->setTextCursor(curseur);
+    } else if (auto *ligne = qobject_cast<QLineEdit *>(controle)) {
+        // The name box holds one line.
+        QString uneLigne = texte;
+        uneLigne.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        uneLigne.replace(u'\r', u' ');
+        uneLigne.replace(u'\n', u' ');
+        ligne->insert(uneLigne);
+    }
+}
+
+} // namespace
+
+void TexteRTF_Edit::couper()
+{
+    QClipboard *pressePapiers = QGuiApplication::clipboard();
+    pressePapiers->clear();
+    QWidget *controle = controleTexteActif();
+    const QString texte = texteSelectionne(controle);
+    if (texte.isEmpty()) {
+        beep();
+        return;
+    }
+    pressePapiers->setText(texte);
+    remplaceSelection(controle, QString());
+}
+
+void TexteRTF_Edit::copier()
+{
+    QClipboard *pressePapiers = QGuiApplication::clipboard();
+    pressePapiers->clear();
+    const QString texte = texteSelectionne(controleTexteActif());
+    if (texte.isEmpty()) {
+        beep();
+        return;
+    }
+    pressePapiers->setText(texte);
+}
+
+void TexteRTF_Edit::coller()
+{
+    remplaceSelection(controleTexteActif(), QGuiApplication::clipboard()->text());
+    Modifie = true;
+}
+
+void TexteRTF_Edit::abandonner()
+{
+    if (showMessage(QStringLiteral("Voulez-vous abandonner les modifications de ce texte ?"),
+                    MsgStyle::OuiNon, titreMessage())
+        != MsgAnswer::Oui) {
+        return;
+    }
+    NomFichier.clear();
+    Modifie = false;
+    close();
+}
+
+void TexteRTF_Edit::valider()
+{
+    // A save that failed keeps the window open with the text.
+    if (!Sauvegarde())
+        return;
+    Modifie = false;
+    close();
 }

@@ -1,11 +1,85 @@
 #pragma once
 
-#include <QDialog>
+#include "fontchooser.h"
+#include "imagelist.h"
 
-// The story editor. Placeholder until the editor is built.
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QCloseEvent;
+class QLineEdit;
+class QTextEdit;
+class QToolBar;
+
+// The story editor: a small word processor over one RTF file. It takes its
+// parameters from ScriptEchange when it is built, and writes the name it
+// saved under back into ScriptEchange when it closes.
 class TexteRTF_Edit : public QDialog
 {
     Q_OBJECT
 public:
     explicit TexteRTF_Edit(QWidget *owner = nullptr);
+    ~TexteRTF_Edit() override;
+
+    // The font dialog to use (not owned); nullptr restores the real one.
+    void setFontChooser(FontChooser *chooser);
+
+    void Init_ToolbarPresentation();
+    void Init_ToolbarValidation();
+    // True when the text is on disk (and in the library when asked).
+    bool Sauvegarde();
+    // False when the window must stay open.
+    bool Fn_DemandeSauvegarde();
+
+    // Escape asks the same question as the close control.
+    void reject() override;
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setupWindow();
+    void setupControls();
+    void Load();
+    void chargeFichier(const QString &chemin);
+    void Unload();
+
+    void Toolbar_présentation_ButtonClick(const QString &key);
+    void Toolbar_validation_ButtonClick(const QString &key);
+    void police();
+    void marges(double ecart);
+    void puces();
+    void couper();
+    void copier();
+    void coller();
+    void abandonner();
+    void valider();
+
+    bool ecritFichier(const QString &chemin, const QByteArray &contenu);
+    QString titreMessage() const;
+    QWidget *controleTexteActif() const;
+
+    // Working data.
+    bool Modifie = false;
+    QString ScriptParametres;
+    QString CheminDestination;
+    QString NomFichier;
+    QString CheminBibliotheque;
+
+    // Controls.
+    QCheckBox *Coche_CopieBibliothèque = nullptr;
+    QTextEdit *Saisie_texte = nullptr;
+    QLineEdit *Saisie_nomfic = nullptr;
+    QToolBar *Toolbar_présentation = nullptr;
+    QToolBar *Toolbar_validation = nullptr;
+    ImageList m_imageList;
+
+    // The font dialog keeps its values from one use to the next.
+    FontChoice m_police;
+    std::unique_ptr<FontChooser> m_dialogPolice;
+    FontChooser *m_fontChooser = nullptr;
 };

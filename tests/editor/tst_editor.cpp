@@ -1,0 +1,934 @@
+#include "fakeservices.h"
+#include "fontchooser.h"
+#include "globals.h"
+#include "rtfreader.h"
+#include "script.h"
+#include "texterrtf_edit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// A story file as the export writes it.
+QByteArray storyFile(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
+           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs24 \r\n"
+           + body + " \\par \r\nTexte r\xe9" "alis\xe9 par Classe A}";
+}
+
+// Stands in for the font dialog: records what it is given, then gives back
+// the values a test set (or what it was given, like a cancelled dialog).
+class FakeFontChooser final : public FontChooser
+{
+public:
+    void choose(FontChoice &values) override
+    {
+        given.append(values);
+        if (answer)
+            values = *answer;
+    }
+    QList<FontChoice> given;
+    std::optional<FontChoice> answer;
+};
+
+struct Params {
+    QString folder;
+    QString file;
+    QString width;
+    QString height;
+    QString library;
+};
+
+} // namespace
+
+class TstEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // Opening and closing.
+    void openingOnAStoryShowsItAndClosesSilently();
+    void toolbarsHoldTheirButtonsInOrder();
+    void closeQuestion_data();
+    void closeQuestion();
+    void savedNameFollowsTheRtfRules_data();
+    void savedNameFollowsTheRtfRules();
+    void sizeFollowsTheScript_data();
+    void sizeFollowsTheScript();
+    void withoutANameTheEditorMakesOneUp();
+    void exportedNameWithADotSavesUnderItsBareName();
+    void changingOnlyTheNameAsksNothing();
+    void libraryCopyWhenTicked();
+
+    // Presentation commands.
+    void fontDialogKeepsWhatAMixedSelectionLacks();
+    void alignmentButtons_data();
+    void alignmentButtons();
+    void marginsGrowFromTheSecondCharacter();
+    void marginsNeverGoBelowZero();
+    void mixedIndentsChangeNothingButMarkTheText();
+    void bulletsToggle();
+    void formattingMarksTheTextChanged_data();
+    void formattingMarksTheTextChanged();
+
+    // Validation commands.
+    void cutAndCopyWithNothingSelected_data();
+    void cutAndCopyWithNothingSelected();
+    void cutTakesTheSelectedText();
+    void pasteWithEmptyClipboardDeletesTheSelection();
+    void pasteAfterOpeningGoesIntoTheNameBox();
+    void abandon_data();
+    void abandon();
+    void validateSavesAndCloses();
+
+    // Mends.
+    void failedSaveKeepsTheWindowAndText_data();
+    void failedSaveKeepsTheWindowAndText();
+    void fileThatIsNotRtfOpensEmpty();
+    void unsafeNameStaysInItsFolder_data();
+    void unsafeNameStaysInItsFolder();
+    void savedFileKeepsItsAttributes();
+
+private:
+    std::unique_ptr<TexteRTF_Edit> open(const Params &script);
+    std::unique_ptr<TexteRTF_Edit> openOn(const QString &name, const QByteArray &content);
+    QString folder() const { return m_dir->path() + u'/'; }
+    QByteArray read(const QString &path) const;
+    static bool click(TexteRTF_Edit &editor, const char *key);
+    static QTextEdit *textArea(TexteRTF_Edit &editor);
+    static QLineEdit *nameBox(TexteRTF_Edit &editor);
+    static void setName(TexteRTF_Edit &editor, const QString &name);
+    static void typeText(TexteRTF_Edit &editor, const QString &text);
+    static void select(TexteRTF_Edit &editor, int start, int end);
+    static QString savedName();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeServices> m_services;
+    FakeFontChooser m_fonts;
+};
+
+void TstEditor::initTestCase()
+{
+    TitreAppli = QStringLiteral("Conteval");
+    FinDeLigne = crlf;
+}
+
+void TstEditor::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_services = std::make_unique<FakeServices>();
+    m_fonts = FakeFontChooser{};
+    QGuiApplication::clipboard()->clear();
+}
+
+void TstEditor::cleanup()
+{
+    m_services.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<TexteRTF_Edit> TstEditor::open(const Params &script)
+{
+    ScriptEchange = QStringLiteral("[CHEMIN_DESTINATION]") + script.folder + crlf
+                    + QStringLiteral("[FICHIER_RTF]") + script.file + crlf
+                    + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf
+                    + QStringLiteral("[LARGEUR]") + script.width + crlf
+                    + QStringLiteral("[HAUTEUR]") + script.height + crlf
+                    + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + script.library + crlf;
+    auto editor = std::make_unique<TexteRTF_Edit>();
+    editor->setFontChooser(&m_fonts);
+    editor->show();
+    if (!QTest::qWaitForWindowExposed(editor.get()))
+        qWarning("editor window not exposed");
+    return editor;
+}
+
+std::unique_ptr<TexteRTF_Edit> TstEditor::openOn(const QString &name, const QByteArray &content)
+{
+    QFile file(folder() + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qWarning("cannot write the story file");
+    file.close();
+    return open({folder(), name, {}, {}, {}});
+}
+
+QByteArray TstEditor::read(const QString &path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TstEditor::click(TexteRTF_Edit &editor, const char *key)
+{
+    auto *button = editor.findChild<QToolButton *>(QString::fromUtf8(key));
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QTextEdit *TstEditor::textArea(TexteRTF_Edit &editor)
+{
+    return editor.findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
+}
+
+QLineEdit *TstEditor::nameBox(TexteRTF_Edit &editor)
+{
+    return editor.findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic"));
+}
+
+void TstEditor::setName(TexteRTF_Edit &editor, const QString &name)
+{
+    QLineEdit *box = nameBox(editor);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, name);
+}
+
+// Clicks into the text area (the focus goes there) and types at its end.
+void TstEditor::typeText(TexteRTF_Edit &editor, const QString &text)
+{
+    QTextEdit *area = textArea(editor);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton);
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, text);
+}
+
+void TstEditor::select(TexteRTF_Edit &editor, int start, int end)
+{
+    QTextEdit *area = textArea(editor);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton);
+    QTextCursor cursor(area->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+}
+
+QString TstEditor::savedName()
+{
+    return Script::Fn_LitCle(QStringLiteral("[FICHIER_RTF]"), ScriptEchange);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TstEditor::openingOnAStoryShowsItAndClosesSilently()
+{
+    const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
+    auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), story);
+
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Conteval - Saisie/Modification de texte RTF"));
+    QVERIFY(textArea(*editor)->toPlainText().contains(QStringLiteral("Il était une fois un chat.")));
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("Classe_A3F"));
+    QCOMPARE(editor->focusWidget(), nameBox(*editor));
+    QVERIFY(!editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"))->isVisible());
+    QCOMPARE(editor->size(), QSize(348, 488));
+
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(savedName(), QStringLiteral("Classe_A3F.rtf"));
+    QCOMPARE(read(folder() + QStringLiteral("Classe_A3F.rtf")), story);
+}
+
+void TstEditor::toolbarsHoldTheirButtonsInOrder()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    const auto list = [](std::initializer_list<const char *> items) {
+        QStringList result;
+        for (const char *item : items)
+            result.append(QString::fromUtf8(item));
+        return result;
+    };
+    const struct {
+        const char *toolbar;
+        QStringList keys;
+        QStringList tips;
+    } expected[] = {
+        {"Toolbar_présentation",
+         list({"Btn_Police", "", "Btn_Gauche", "Btn_Centre", "Btn_Droite", "", "Btn_MargeAugmente",
+               "Btn_MargeDiminue", "Btn_Puces"}),
+         list({"Police", "", "Gauche", "Centre", "Droite", "", "Augmenter les marges",
+               "Diminuer les marges", "Puces"})},
+        {"Toolbar_validation",
+         list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
+         list({"Couper", "Copier", "Coller", "", "Abandonner", "Enregistrer et quitter"})},
+    };
+    for (const auto &bar : expected) {
+        auto *toolbar = editor->findChild<QToolBar *>(QString::fromUtf8(bar.toolbar));
+        QVERIFY(toolbar);
+        QStringList keys;
+        QStringList tips;
+        for (QAction *action : toolbar->actions()) {
+            keys.append(action->objectName());
+            tips.append(action->isSeparator() ? QString() : action->toolTip());
+            if (action->isSeparator())
+                continue;
+            QWidget *button = toolbar->widgetForAction(action);
+            QVERIFY2(button->isVisible(), qPrintable(action->objectName())); // no overflow menu
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!action->icon().pixmap(16, 16).isNull());
+            QCOMPARE(action->isChecked(), false);
+        }
+        QCOMPARE(keys, bar.keys);
+        QCOMPARE(tips, bar.tips);
+    }
+}
+
+void TstEditor::closeQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::addColumn<bool>("fileRewritten");
+    QTest::newRow("Cancel keeps the window") << int(MsgAnswer::Annuler) << true << QString() << false;
+    QTest::newRow("No throws the changes away") << int(MsgAnswer::Non) << false << QString() << false;
+    QTest::newRow("Yes saves under the name box") << int(MsgAnswer::Oui) << false
+                                                  << QStringLiteral("Classe_A3F.rtf") << true;
+}
+
+void TstEditor::closeQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, stillOpen);
+    QFETCH(QString, nameAfter);
+    QFETCH(bool, fileRewritten);
+
+    const QByteArray story = storyFile("Il \xe9tait une fois.");
+    auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), story);
+    typeText(*editor, QStringLiteral("Fin"));
+    m_services->answers = {answer};
+    editor->close();
+
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].text, QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"));
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::OuiNonAnnuler));
+    QCOMPARE(m_services->messages[0].title, QStringLiteral("Conteval "));
+    QCOMPARE(editor->isVisible(), stillOpen);
+    QVERIFY(textArea(*editor)->toPlainText().contains(QStringLiteral("Fin")));
+    QCOMPARE(read(folder() + QStringLiteral("Classe_A3F.rtf")) != story, fileRewritten);
+    if (!stillOpen)
+        QCOMPARE(savedName(), nameAfter);
+    if (fileRewritten)
+        QVERIFY(read(folder() + QStringLiteral("Classe_A3F.rtf")).contains("Fin"));
+}
+
+void TstEditor::savedNameFollowsTheRtfRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("conte.RTF") << QStringLiteral("conte.RTF") << QStringLiteral("conte.RTF");
+    QTest::newRow("conte") << QStringLiteral("conte") << QStringLiteral("conte.rtf");
+    QTest::newRow("conte.txt") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.rtf");
+    QTest::newRow("spaces around") << QStringLiteral("  conte  ") << QStringLiteral("conte.rtf");
+    QTest::newRow("emptied") << QStringLiteral("") << QStringLiteral(".rtf");
+}
+
+void TstEditor::savedNameFollowsTheRtfRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), storyFile("Bonjour"));
+    setName(*editor, typed);
+    typeText(*editor, QStringLiteral("!"));
+    m_services->answers = {MsgAnswer::Oui};
+    editor->close();
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(QFile::exists(folder() + saved));
+    QCOMPARE(savedName(), saved);
+}
+
+void TstEditor::sizeFollowsTheScript_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QSize>("textSize");
+    QTest::addColumn<bool>("outer");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<int>("checkBoxTop");
+    // The design size is the inner size; the script sets the outer size:
+    // (642 + 20) x 15 = 9930 twips, (515 + 113) x 15 = 9420 twips.
+    QTest::newRow("design size") << QString() << QString() << QSize(332, 400) << false << QSize(348, 488) << 464;
+    QTest::newRow("642 x 515") << QStringLiteral(" 642") << QStringLiteral(" 515") << QSize(642, 515) << true
+                               << QSize(662, 628) << 580;
+    QTest::newRow("half goes to even") << QStringLiteral("642.5") << QStringLiteral("515.5") << QSize(642, 516)
+                                       << true << QSize(662, 629) << 581;
+    QTest::newRow("narrow text keeps the window") << QStringLiteral("300") << QString() << QSize(300, 400)
+                                                  << false << QSize(348, 488) << 464;
+    QTest::newRow("none above zero") << QStringLiteral("0") << QStringLiteral("-5") << QSize(332, 400) << false
+                                     << QSize(348, 488) << 464;
+}
+
+void TstEditor::sizeFollowsTheScript()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QSize, textSize);
+    QFETCH(bool, outer);
+    QFETCH(QSize, windowSize);
+    QFETCH(int, checkBoxTop);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), width, height, folder()});
+
+    QCOMPARE(textArea(*editor)->size(), textSize);
+    QCOMPARE(textArea(*editor)->pos(), QPoint(8, 60));
+    QCOMPARE(outer ? editor->frameGeometry().size() : editor->size(), windowSize);
+    auto *checkBox = editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
+    QVERIFY(checkBox->isVisible());
+    QCOMPARE(checkBox->y(), checkBoxTop);
+    QCOMPARE(checkBox->x(), 8);
+}
+
+void TstEditor::withoutANameTheEditorMakesOneUp()
+{
+    auto editor = open({folder(), QString(), {}, {}, {}});
+    const QString name = nameBox(*editor)->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Recit_[0-9A-F]+_(10|[0-9A-F]){4}$")).match(name).hasMatch(),
+             qPrintable(name));
+
+    editor->close();
+    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(savedName(), name + QStringLiteral(".rtf"));
+    QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TstEditor::exportedNameWithADotSavesUnderItsBareName()
+{
+    const QByteArray story = storyFile("Une histoire");
+    auto editor = openOn(QStringLiteral("Classe_2.B3F.rtf"), story);
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("Classe_2"));
+
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(!editor->isVisible());
+    QVERIFY(read(folder() + QStringLiteral("Classe_2.rtf")).contains("Une histoire"));
+    QCOMPARE(read(folder() + QStringLiteral("Classe_2.B3F.rtf")), story);
+    QCOMPARE(savedName(), QStringLiteral("Classe_2.rtf"));
+}
+
+void TstEditor::changingOnlyTheNameAsksNothing()
+{
+    auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), storyFile("Bonjour"));
+    setName(*editor, QStringLiteral("autre"));
+    editor->close();
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(m_services->messages.isEmpty());
+    QVERIFY(!QFile::exists(folder() + QStringLiteral("autre.rtf")));
+    QCOMPARE(savedName(), QStringLiteral("Classe_A3F.rtf"));
+}
+
+void TstEditor::libraryCopyWhenTicked()
+{
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QString library = folder() + QStringLiteral("biblio/");
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, library});
+    typeText(*editor, QStringLiteral("Le loup"));
+    auto *checkBox = editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
+    QVERIFY(checkBox->isVisible());
+    QCOMPARE(checkBox->text(), QStringLiteral("Mettre ou actualiser la copie du fichier dans la bibliothèque"));
+    QVERIFY(!checkBox->isChecked());
+    QTest::mouseClick(checkBox, Qt::LeftButton);
+    QVERIFY(checkBox->isChecked());
+
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(!editor->isVisible());
+    const QByteArray saved = read(folder() + QStringLiteral("conte.rtf"));
+    QVERIFY(saved.contains("Le loup"));
+    QCOMPARE(read(library + QStringLiteral("conte.rtf")), saved);
+}
+
+// ---------------------------------------------------------------- presentation
+
+void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un deux"));
+
+    // The pupil makes "un" big, bold and red.
+    select(*editor, 0, 2);
+    FontChoice big;
+    big.name = QStringLiteral("Liberation Serif");
+    big.size = 20;
+    big.bold = true;
+    big.color = QColor(255, 0, 0);
+    m_fonts.answer = big;
+    QVERIFY(click(*editor, "Btn_Police"));
+    QCOMPARE(m_fonts.given.size(), 1);
+    QCOMPARE(m_fonts.given[0], FontChoice{}); // Arial 12, no effects, black
+
+    // Then selects everything and closes the dialog without a change: the
+    // mixed attributes come from the dialog's last use, for the whole text.
+    select(*editor, 0, 7);
+    m_fonts.answer.reset();
+    QVERIFY(click(*editor, "Btn_Police"));
+    QCOMPARE(m_fonts.given.size(), 2);
+    QCOMPARE(m_fonts.given[1], big);
+
+    const QTextDocument *document = textArea(*editor)->document();
+    for (int position : {1, 4, 7}) {
+        QTextCursor at(const_cast<QTextDocument *>(document));
+        at.setPosition(position);
+        const QTextCharFormat format = at.charFormat();
+        QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
+        QCOMPARE(format.fontPointSize(), 20.0);
+        QCOMPARE(format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(format.foreground().color(), QColor(255, 0, 0));
+        QVERIFY(!format.fontItalic());
+    }
+}
+
+void TstEditor::alignmentButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("Gauche") << QStringLiteral("Btn_Gauche") << int(Qt::AlignLeft);
+    QTest::newRow("Centre") << QStringLiteral("Btn_Centre") << int(Qt::AlignHCenter);
+    QTest::newRow("Droite") << QStringLiteral("Btn_Droite") << int(Qt::AlignRight);
+}
+
+void TstEditor::alignmentButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, alignment);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    QTest::keyClick(textArea(*editor), Qt::Key_Return);
+    QTest::keyClicks(textArea(*editor), QStringLiteral("deux"));
+    // The middle of the two paragraphs.
+    select(*editor, 1, 5);
+    QVERIFY(click(*editor, "Btn_Droite")); // a first, different alignment
+    QVERIFY(click(*editor, button.toUtf8().constData()));
+
+    const QTextDocument *document = textArea(*editor)->document();
+    QCOMPARE(int(document->firstBlock().blockFormat().alignment()), alignment);
+    QCOMPARE(int(document->lastBlock().blockFormat().alignment()), alignment);
+    // The pressed button is the last one clicked, whatever the text holds.
+    auto *action = editor->findChild<QAction *>(button);
+    QVERIFY(action->isChecked());
+    textArea(*editor)->moveCursor(QTextCursor::End);
+    QVERIFY(action->isChecked());
+}
+
+void TstEditor::marginsGrowFromTheSecondCharacter()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    QTest::keyClick(textArea(*editor), Qt::Key_Return);
+    QTest::keyClicks(textArea(*editor), QStringLiteral("deux"));
+    const QTextDocument *document = textArea(*editor)->document();
+
+    const QList<QPair<double, double>> steps = {{5, 10}, {10, 15}};
+    for (const auto &[left, right] : steps) {
+        QVERIFY(click(*editor, "Btn_MargeAugmente"));
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+            QCOMPARE(block.blockFormat().leftMargin(), left);
+            QCOMPARE(block.blockFormat().rightMargin(), right);
+        }
+    }
+    // The selection runs from the second character to the end, and stays.
+    const QTextCursor selection = textArea(*editor)->textCursor();
+    QCOMPARE(selection.selectionStart(), 1);
+    QCOMPARE(selection.selectionEnd(), 7);
+
+    // Down again: the right indent follows the new left one, 5 - 5.
+    QVERIFY(click(*editor, "Btn_MargeDiminue"));
+    QCOMPARE(document->firstBlock().blockFormat().leftMargin(), 5.0);
+    QCOMPARE(document->firstBlock().blockFormat().rightMargin(), 0.0);
+}
+
+void TstEditor::marginsNeverGoBelowZero()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    QVERIFY(click(*editor, "Btn_MargeAugmente")); // 5, 10
+    QVERIFY(click(*editor, "Btn_MargeDiminue"));  // 0, then -5 refused: 10 stays
+    QTextBlockFormat format = textArea(*editor)->document()->firstBlock().blockFormat();
+    QCOMPARE(format.leftMargin(), 0.0);
+    QCOMPARE(format.rightMargin(), 10.0);
+    QVERIFY(click(*editor, "Btn_MargeDiminue"));
+    format = textArea(*editor)->document()->firstBlock().blockFormat();
+    QCOMPARE(format.leftMargin(), 0.0);
+    QCOMPARE(format.rightMargin(), 10.0);
+}
+
+void TstEditor::mixedIndentsChangeNothingButMarkTheText()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    QTest::keyClick(textArea(*editor), Qt::Key_Return);
+    QTest::keyClicks(textArea(*editor), QStringLiteral("deux"));
+    QTextCursor second(textArea(*editor)->document()->lastBlock());
+    QTextBlockFormat indented;
+    indented.setLeftMargin(30);
+    second.mergeBlockFormat(indented);
+
+    // Typing marked the text; declare it clean by saving, then press.
+    QVERIFY(textArea(*editor)->document()->firstBlock().blockFormat().leftMargin() == 0.0);
+    m_services->answers = {MsgAnswer::Oui};
+    QVERIFY(editor->Fn_DemandeSauvegarde());
+    QVERIFY(click(*editor, "Btn_MargeAugmente"));
+    const QTextDocument *document = textArea(*editor)->document();
+    QCOMPARE(document->firstBlock().blockFormat().leftMargin(), 0.0);
+    QCOMPARE(document->firstBlock().blockFormat().rightMargin(), 0.0);
+    QCOMPARE(document->lastBlock().blockFormat().leftMargin(), 30.0);
+    QCOMPARE(document->lastBlock().blockFormat().rightMargin(), 0.0);
+}
+
+void TstEditor::bulletsToggle()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    for (const char *word : {"deux", "trois"}) {
+        QTest::keyClick(textArea(*editor), Qt::Key_Return);
+        QTest::keyClicks(textArea(*editor), QString::fromLatin1(word));
+    }
+    QTextDocument *document = textArea(*editor)->document();
+    const auto bulleted = [document] {
+        QList<bool> result;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+            result.append(block.textList() != nullptr);
+        return result;
+    };
+
+    // Only the middle paragraph has a bullet.
+    select(*editor, 4, 4);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{false, true, false}));
+    QCOMPARE(document->indentWidth(), 20.0);
+
+    select(*editor, 0, 13);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{false, false, false}));
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        QCOMPARE(block.blockFormat().indent(), 0);
+
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{true, true, true}));
+    QTextList *list = document->firstBlock().textList();
+    QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(list->format().indent(), 1);
+    QCOMPARE(list->count(), 3);
+}
+
+void TstEditor::formattingMarksTheTextChanged_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *key : {"Btn_Police", "Btn_Gauche", "Btn_Centre", "Btn_Droite", "Btn_MargeAugmente",
+                            "Btn_MargeDiminue", "Btn_Puces"})
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+void TstEditor::formattingMarksTheTextChanged()
+{
+    QFETCH(QString, button);
+    // An empty text that stays as it is, whatever the command.
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    QVERIFY(click(*editor, button.toUtf8().constData()));
+    m_services->answers = {MsgAnswer::Annuler};
+    editor->close();
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::OuiNonAnnuler));
+    QVERIFY(editor->isVisible());
+}
+
+// ---------------------------------------------------------------- validation
+
+void TstEditor::cutAndCopyWithNothingSelected_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("inTextArea");
+    QTest::newRow("copy, name box") << QStringLiteral("Btn_Copier") << false;
+    QTest::newRow("copy, text area") << QStringLiteral("Btn_Copier") << true;
+    QTest::newRow("cut, name box") << QStringLiteral("Btn_Couper") << false;
+    QTest::newRow("cut, text area") << QStringLiteral("Btn_Couper") << true;
+}
+
+void TstEditor::cutAndCopyWithNothingSelected()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, inTextArea);
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Bonjour"));
+    const QString text = textArea(*editor)->toPlainText();
+    if (inTextArea)
+        select(*editor, 2, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+
+    QVERIFY(click(*editor, button.toUtf8().constData()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    QCOMPARE(m_services->beeps, 1);
+    QCOMPARE(textArea(*editor)->toPlainText(), text);
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("conte"));
+}
+
+void TstEditor::cutTakesTheSelectedText()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("Bonjour"));
+    QTest::keyClick(textArea(*editor), Qt::Key_Return);
+    QTest::keyClicks(textArea(*editor), QStringLiteral("le monde"));
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Bonjour\nle monde"));
+    m_services->answers = {MsgAnswer::Oui};
+    QVERIFY(editor->Fn_DemandeSauvegarde()); // clean again
+
+    select(*editor, 3, 10);
+    QVERIFY(click(*editor, "Btn_Copier"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("jour\nle"));
+    QVERIFY(click(*editor, "Btn_Couper"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("jour\nle"));
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Bon monde"));
+    QCOMPARE(m_services->beeps, 0);
+
+    // Cutting changed the text: closing asks.
+    m_services->answers = {MsgAnswer::Annuler};
+    editor->close();
+    QCOMPARE(m_services->messages.size(), 2);
+    QVERIFY(editor->isVisible());
+}
+
+void TstEditor::pasteWithEmptyClipboardDeletesTheSelection()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("Bonjour"));
+    select(*editor, 3, 7);
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(click(*editor, "Btn_Coller"));
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Bon"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("soir"));
+    QVERIFY(click(*editor, "Btn_Coller"));
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Bonsoir"));
+}
+
+void TstEditor::pasteAfterOpeningGoesIntoTheNameBox()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Bonjour"));
+    const QString text = textArea(*editor)->toPlainText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("_du\r\nloup"));
+    QVERIFY(click(*editor, "Btn_Coller"));
+
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("conte_du loup"));
+    QCOMPARE(textArea(*editor)->toPlainText(), text);
+    // Pasting marks the text changed.
+    m_services->answers = {MsgAnswer::Annuler};
+    editor->close();
+    QCOMPARE(m_services->messages.size(), 1);
+}
+
+void TstEditor::abandon_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("unchanged, No") << false << int(MsgAnswer::Non) << true;
+    QTest::newRow("unchanged, Yes") << false << int(MsgAnswer::Oui) << false;
+    QTest::newRow("changed, No") << true << int(MsgAnswer::Non) << true;
+    QTest::newRow("changed, Yes") << true << int(MsgAnswer::Oui) << false;
+}
+
+void TstEditor::abandon()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, stillOpen);
+    const QByteArray story = storyFile("Bonjour");
+    auto editor = openOn(QStringLiteral("conte.rtf"), story);
+    if (changed)
+        typeText(*editor, QStringLiteral("!"));
+    const QString text = textArea(*editor)->toPlainText();
+
+    m_services->answers = {answer};
+    QVERIFY(click(*editor, "Btn_Abandonner"));
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].text, QStringLiteral("Voulez-vous abandonner les modifications de ce texte ?"));
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::OuiNon));
+    QCOMPARE(m_services->messages[0].title, QStringLiteral("Conteval "));
+    QCOMPARE(editor->isVisible(), stillOpen);
+    QCOMPARE(textArea(*editor)->toPlainText(), text);
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+    if (!stillOpen)
+        QCOMPARE(savedName(), QString());
+}
+
+void TstEditor::validateSavesAndCloses()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Bonjour"));
+    typeText(*editor, QStringLiteral(" et au revoir"));
+    setName(*editor, QStringLiteral("mon conte"));
+    QVERIFY(click(*editor, "Btn_Valider"));
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(m_services->messages.isEmpty());
+    QVERIFY(read(folder() + QStringLiteral("mon conte.rtf")).contains("et au revoir"));
+    QCOMPARE(savedName(), QStringLiteral("mon conte.rtf"));
+}
+
+// ---------------------------------------------------------------- mends
+
+void TstEditor::failedSaveKeepsTheWindowAndText_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("folder that does not exist") << QStringLiteral("absent/");
+    QTest::newRow("file where a folder is expected") << QStringLiteral("fichier.txt/");
+}
+
+void TstEditor::failedSaveKeepsTheWindowAndText()
+{
+    QFETCH(QString, destination);
+    QFile blocker(folder() + QStringLiteral("fichier.txt"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto editor = open({folder() + destination, QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("Mon histoire"));
+
+    // Valider: a warning, and the window stays with its text.
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
+    QVERIFY(m_services->messages[0].text.contains(QStringLiteral("conte.rtf")));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Mon histoire"));
+
+    // Closing and answering Yes fails the same way: still open.
+    m_services->answers = {MsgAnswer::Oui};
+    editor->close();
+    QCOMPARE(m_services->messages.size(), 3);
+    QCOMPARE(m_services->messages[2].style, int(MsgStyle::Exclamation));
+    QVERIFY(editor->isVisible());
+
+    // No leaves.
+    m_services->answers = {MsgAnswer::Non};
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(savedName(), QString());
+}
+
+void TstEditor::fileThatIsNotRtfOpensEmpty()
+{
+    const QByteArray notRtf = "Liste des courses : pain, lait.";
+    auto editor = openOn(QStringLiteral("courses.rtf"), notRtf);
+
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
+    QCOMPARE(m_services->messages[0].title, QStringLiteral("Conteval "));
+    QVERIFY(m_services->messages[0].text.contains(QStringLiteral("courses.rtf")));
+    QCOMPARE(textArea(*editor)->toPlainText(), QString());
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("courses"));
+
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(read(folder() + QStringLiteral("courses.rtf")), notRtf);
+}
+
+void TstEditor::unsafeNameStaysInItsFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("parent folder") << QStringLiteral("../dehors") << QStringLiteral(".._dehors.rtf");
+    QTest::newRow("sub-folder") << QStringLiteral("a/b") << QStringLiteral("a_b.rtf");
+    QTest::newRow("Windows separators") << QStringLiteral("C:\\conte") << QStringLiteral("C__conte.rtf");
+    QTest::newRow("characters a name cannot hold") << QStringLiteral("le *chat* <gris>|") << QStringLiteral("le _chat_ _gris__.rtf");
+}
+
+void TstEditor::unsafeNameStaysInItsFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QDir root(m_dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("classe/biblio")));
+    const QString destination = folder() + QStringLiteral("classe/");
+    auto editor = open({destination, QStringLiteral("conte.rtf"), {}, {}, destination + QStringLiteral("biblio/")});
+    typeText(*editor, QStringLiteral("Texte"));
+    setName(*editor, typed);
+    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    QVERIFY(click(*editor, "Btn_Valider"));
+
+    QVERIFY(!editor->isVisible());
+    QVERIFY(QFile::exists(destination + saved));
+    QVERIFY(QFile::exists(destination + QStringLiteral("biblio/") + saved));
+    QCOMPARE(savedName(), saved);
+    // Nothing beside the destination folder.
+    QCOMPARE(root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("classe")});
+    QCOMPARE(QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+}
+
+void TstEditor::savedFileKeepsItsAttributes()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("Le titre"));
+    for (const char *line : {"Premier", "Second"}) {
+        QTest::keyClick(textArea(*editor), Qt::Key_Return);
+        QTest::keyClicks(textArea(*editor), QString::fromLatin1(line));
+    }
+    select(*editor, 0, 8);
+    FontChoice chosen;
+    chosen.name = QStringLiteral("Liberation Serif");
+    chosen.size = 16;
+    chosen.bold = chosen.italic = chosen.underline = chosen.strikeOut = true;
+    chosen.color = QColor(0, 128, 0);
+    m_fonts.answer = chosen;
+    QVERIFY(click(*editor, "Btn_Police"));
+    QVERIFY(click(*editor, "Btn_Centre"));
+    QVERIFY(click(*editor, "Btn_MargeAugmente"));
+    QVERIFY(click(*editor, "Btn_MargeAugmente")); // left 10, right 15, from "e" to the end
+    select(*editor, 10, 20);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(!editor->isVisible());
+
+    QTextDocument back;
+    const RtfReadResult result = readRtf(read(folder() + QStringLiteral("conte.rtf")), back);
+    QVERIFY(result.ok);
+    QCOMPARE(back.toPlainText(), QStringLiteral("Le titre\nPremier\nSecond"));
+
+    QTextCursor title(&back);
+    title.setPosition(3);
+    const QTextCharFormat format = title.charFormat();
+    QCOMPARE(format.fontFamilies().toStringList().value(0), QStringLiteral("Liberation Serif"));
+    QCOMPARE(format.fontPointSize(), 16.0);
+    QVERIFY(format.fontWeight() >= QFont::Bold);
+    QVERIFY(format.fontItalic());
+    QVERIFY(format.fontUnderline());
+    QVERIFY(format.fontStrikeOut());
+    QCOMPARE(format.foreground().color(), QColor(0, 128, 0));
+
+    QTextBlock block = back.firstBlock();
+    QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(!block.textList());
+    for (block = back.firstBlock(); block.isValid(); block = block.next()) {
+        QCOMPARE(block.blockFormat().leftMargin(), 10.0);
+        QCOMPARE(block.blockFormat().rightMargin(), 15.0);
+    }
+    QVERIFY(back.firstBlock().next().textList());
+    QCOMPARE(back.lastBlock().textList()->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(back.indentWidth(), 20.0);
+}
+
+QTEST_MAIN(TstEditor)
+#include "tst_editor.moc"

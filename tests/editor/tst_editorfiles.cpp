@@ -1,0 +1,95 @@
+#include "editorfiles.h"
+
+#include <QTest>
+
+#include <functional>
+
+class TstEditorFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void madeUpName_data();
+    void madeUpName();
+    void rtfExtension_data();
+    void rtfExtension();
+    void sizeFromScript_data();
+    void sizeFromScript();
+};
+
+void TstEditorFiles::madeUpName_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QList<double>>("draws");
+    QTest::addColumn<QString>("name");
+
+    // Each piece is r x 16 rounded half to even: 0.5 gives 0, 1.5 gives 2,
+    // and a draw near 1 gives 16, written "10".
+    const QList<double> draws = {0.0, 0.03125, 0.09375, 0.99};
+    QTest::newRow("22 March 2007 at 15:00 is day 98FC")
+            << QDateTime(QDate(2007, 3, 22), QTime(15, 0)) << draws
+            << QStringLiteral("Recit_98FC_00210.rtf");
+    QTest::newRow("noon exactly rounds to the even day")
+            << QDateTime(QDate(2007, 3, 23), QTime(12, 0)) << draws
+            << QStringLiteral("Recit_98FC_00210.rtf");
+    QTest::newRow("morning keeps its day")
+            << QDateTime(QDate(2007, 3, 22), QTime(9, 0)) << QList<double>{0.5, 0.5, 0.5, 0.5}
+            << QStringLiteral("Recit_98FB_8888.rtf");
+}
+
+void TstEditorFiles::madeUpName()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QList<double>, draws);
+    QFETCH(QString, name);
+
+    qsizetype next = 0;
+    const std::function<double()> random = [&] { return draws.at(next++); };
+    QCOMPARE(madeUpFileName(QStringLiteral("Recit_"), moment, random), name);
+    QCOMPARE(next, 4);
+}
+
+void TstEditorFiles::rtfExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("upper-case extension kept") << QStringLiteral("conte.RTF") << QStringLiteral("conte.RTF");
+    QTest::newRow("mixed-case extension kept") << QStringLiteral("conte.Rtf") << QStringLiteral("conte.Rtf");
+    QTest::newRow("bare name") << QStringLiteral("conte") << QStringLiteral("conte.rtf");
+    QTest::newRow("other extension") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.rtf");
+    QTest::newRow("empty name") << QStringLiteral("") << QStringLiteral(".rtf");
+}
+
+void TstEditorFiles::rtfExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QCOMPARE(withRtfExtension(typed), saved);
+}
+
+void TstEditorFiles::sizeFromScript_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("whole") << QStringLiteral("642") << 642;
+    QTest::newRow("written with a leading space") << QStringLiteral(" 648") << 648;
+    QTest::newRow("half goes down to even") << QStringLiteral("642.5") << 642;
+    QTest::newRow("half goes up to even") << QStringLiteral("643.5") << 644;
+    QTest::newRow("above half") << QStringLiteral("642.51") << 643;
+    QTest::newRow("number then letters") << QStringLiteral("515px") << 515;
+    QTest::newRow("exponent") << QStringLiteral("1.5E2") << 150;
+    QTest::newRow("negative") << QStringLiteral("-20") << -20;
+    QTest::newRow("no number") << QStringLiteral("large") << 0;
+    QTest::newRow("empty") << QStringLiteral("") << 0;
+    QTest::newRow("beyond 16 bits") << QStringLiteral("40000") << 0;
+    QTest::newRow("16-bit limit") << QStringLiteral("32767.4") << 32767;
+}
+
+void TstEditorFiles::sizeFromScript()
+{
+    QFETCH(QString, value);
+    QFETCH(int, pixels);
+    QCOMPARE(pixelsFromScript(value), pixels);
+}
+
+QTEST_APPLESS_MAIN(TstEditorFiles)
+#include "tst_editorfiles.moc"
