@@ -1,8 +1,512 @@
 #include "fablotin.h"
 
+#include "frmsplash.h"
+#include "globals.h"
+#include "services.h"
+#include "storytemplate.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+const QColor blanc(255, 255, 255);
+const QColor jaunePale(255, 255, 192); // &H00C0FFFF&
+const QColor bleu(0, 0, 192);          // &H00C00000&
+const QColor marine(0, 0, 128);        // &H00800000&
+const QColor violet(192, 0, 192);      // &H00C000C0&
+
+constexpr qreal compteurPoints = 14.25;
+
+QFont arial(qreal points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont boldFont(qreal points)
+{
+    QFont font;
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+// Leading and trailing spaces only, as the author box's rule wants.
+QString sansEspaces(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The number at the start of an encoded line, from its first three characters;
+// an empty or non-numeric start counts as 0.
+int numeroDeLigne(const QString &ligne)
+{
+    int n = 0;
+    for (QChar c : QStringView(ligne).left(3)) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+// The selected row of a list, -1 for none.
+int ligneChoisie(const QListWidget *liste)
+{
+    const QList<QListWidgetItem *> choix = liste->selectedItems();
+    return choix.isEmpty() ? -1 : liste->row(choix.first());
+}
+
+} // namespace
+
 Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     : QWidget(parent)
+    , CheminProgramme(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
-    Q_UNUSED(programFolder);
+    setupWindow();
+    setupTemplateRow();
+    setupQuestion();
+    setupAnswer();
+    setupAuthor();
+    setupTabOrder();
+    setupConnections();
+    demarrage();
+}
+
+// ---- Building the window -------------------------------------------------
+
+void Fablotin::setupWindow()
+{
     setObjectName(QStringLiteral("Fablotin"));
+    setWindowTitle(QStringLiteral("Fablotin"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(642, 515);
+    setAutoFillBackground(true);
+    setColour(this, QPalette::Window, blanc);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Fablotin::setupTemplateRow()
+{
+    LogoTavik = new QLabel(this);
+    LogoTavik->setObjectName(QStringLiteral("LogoTavik"));
+    LogoTavik->setGeometry(12, 8, 34, 12);
+    LogoTavik->setPixmap(QPixmap(QStringLiteral(":/pictures/logo_tavik.png")));
+    LogoTavik->setCursor(Qt::PointingHandCursor);
+    LogoTavik->setAccessibleName(QStringLiteral("À propos de Fablotin"));
+    LogoTavik->installEventFilter(this);
+
+    for (int i = 0; i < 3; ++i) {
+        Etiq[i] = new QLabel(this);
+        Etiq[i]->setObjectName(QStringLiteral("Etiq(%1)").arg(i));
+        Etiq[i]->setTextFormat(Qt::PlainText);
+        Etiq[i]->setWordWrap(true);
+        setColour(Etiq[i], QPalette::WindowText, violet);
+    }
+    Etiq[0]->setGeometry(140, 8, 137, 41);
+    Etiq[0]->setText(QStringLiteral("Choisissez la trame de l'histoire que vous voulez raconter :"));
+    Etiq[0]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    Liste_Fichiers = new QListWidget(this);
+    Liste_Fichiers->setObjectName(QStringLiteral("Liste_Fichiers"));
+    Liste_Fichiers->setGeometry(284, 8, 197, 45);
+    Liste_Fichiers->setAccessibleName(Etiq[0]->text());
+    Etiq[0]->setBuddy(Liste_Fichiers);
+
+    Btn_Nouveau = new QPushButton(QStringLiteral("&Nouveau récit"), this);
+    Btn_Nouveau->setObjectName(QStringLiteral("Btn_Nouveau"));
+    Btn_Nouveau->setGeometry(484, 8, 145, 45);
+    Btn_Nouveau->setAccessibleName(QStringLiteral("Nouveau récit"));
+    setColour(Btn_Nouveau, QPalette::Button, jaunePale);
+}
+
+void Fablotin::setupQuestion()
+{
+    Etiq_Question = new QLabel(this);
+    Etiq_Question->setObjectName(QStringLiteral("Etiq_Question"));
+    Etiq_Question->setGeometry(8, 60, 625, 21);
+    Etiq_Question->setTextFormat(Qt::PlainText);
+    Etiq_Question->setFont(arial(9.75, true));
+    Etiq_Question->setAccessibleName(QStringLiteral("Question"));
+
+    Liste_Reponses = new QListWidget(this);
+    Liste_Reponses->setObjectName(QStringLiteral("Liste_Réponses"));
+    Liste_Reponses->setGeometry(8, 84, 625, 258);
+    Liste_Reponses->setFont(arial(9.75, false));
+    Liste_Reponses->setAccessibleName(QStringLiteral("Propositions"));
+}
+
+void Fablotin::setupAnswer()
+{
+    const auto arrowButton = [this](const QString &name, const QString &arrow, const QString &accessible,
+                                    int x) {
+        auto *button = new QPushButton(arrow, this);
+        button->setObjectName(name);
+        button->setGeometry(x, 352, 73, 29);
+        button->setFont(boldFont(15.75));
+        button->setAccessibleName(accessible);
+        setColour(button, QPalette::Button, jaunePale);
+        return button;
+    };
+    Btn_Precedent = arrowButton(QStringLiteral("Btn_Précédent"), QStringLiteral("⇦"),
+                                QStringLiteral("Question précédente"), 216);
+    Btn_Suivant = arrowButton(QStringLiteral("Btn_Suivant"), QStringLiteral("⇨"),
+                              QStringLiteral("Question suivante"), 340);
+
+    Etiq_Compteur = new QLabel(QStringLiteral("1/1"), this);
+    Etiq_Compteur->setObjectName(QStringLiteral("Etiq_Compteur"));
+    Etiq_Compteur->setGeometry(292, 356, 45, 25);
+    Etiq_Compteur->setTextFormat(Qt::PlainText);
+    Etiq_Compteur->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Etiq_Compteur->setFont(arial(compteurPoints, true));
+    Etiq_Compteur->setAccessibleName(QStringLiteral("Numéro de la question"));
+    setColour(Etiq_Compteur, QPalette::WindowText, violet);
+
+    Etiq[2]->setText(QStringLiteral("Vous pouvez modifier le texte ici :"));
+    Etiq[2]->setFont(arial(9, true));
+    // In Arial 9 bold the text is a little wider than the 189 pixels it was
+    // given; on one line it still ends before the left arrow.
+    Etiq[2]->setWordWrap(false);
+    Etiq[2]->setGeometry(8, 372, std::max(189, Etiq[2]->sizeHint().width()), 17);
+
+    Saisie_Recit = new QPlainTextEdit(this);
+    Saisie_Recit->setObjectName(QStringLiteral("Saisie_Récit"));
+    Saisie_Recit->setGeometry(8, 392, 625, 61);
+    Saisie_Recit->setFont(arial(12, true));
+    Saisie_Recit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Saisie_Recit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Saisie_Recit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Saisie_Recit->setTabChangesFocus(true);
+    Saisie_Recit->setAccessibleName(Etiq[2]->text());
+    setColour(Saisie_Recit, QPalette::Text, marine);
+    Etiq[2]->setBuddy(Saisie_Recit);
+}
+
+void Fablotin::setupAuthor()
+{
+    Etiq[1]->setGeometry(12, 472, 113, 37);
+    Etiq[1]->setText(QStringLiteral("Entrez le nom du (ou des) auteur(s) :"));
+    Etiq[1]->setFont(arial(9, true));
+    Etiq[1]->hide();
+
+    Saisie_nomfic = new QLineEdit(this);
+    Saisie_nomfic->setObjectName(QStringLiteral("Saisie_nomfic"));
+    Saisie_nomfic->setGeometry(124, 474, 357, 27);
+    Saisie_nomfic->setFont(arial(12, true));
+    Saisie_nomfic->setAccessibleName(Etiq[1]->text());
+    setColour(Saisie_nomfic, QPalette::Text, bleu);
+    Saisie_nomfic->hide();
+    Etiq[1]->setBuddy(Saisie_nomfic);
+
+    Btn_VersTTexte = new QPushButton(QStringLiteral("Terminer le récit au traitement de texte"), this);
+    Btn_VersTTexte->setObjectName(QStringLiteral("Btn_VersTTexte"));
+    Btn_VersTTexte->setGeometry(488, 460, 145, 45);
+    Btn_VersTTexte->setAccessibleName(Btn_VersTTexte->text());
+    setColour(Btn_VersTTexte, QPalette::Button, jaunePale);
+    Btn_VersTTexte->hide();
+}
+
+void Fablotin::setupTabOrder()
+{
+    const QWidget *order[] = {Liste_Fichiers, Liste_Reponses, Btn_Precedent, Btn_Suivant,
+                              Saisie_Recit,   Btn_VersTTexte, Saisie_nomfic, Btn_Nouveau};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget *>(order[i - 1]), const_cast<QWidget *>(order[i]));
+    Liste_Fichiers->setFocus();
+}
+
+void Fablotin::setupConnections()
+{
+    // Every action waits while a question is being shown (see Chargequestion).
+    connect(Btn_Nouveau, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::nouveauRecit); });
+    // The selection, not the current row: a list that takes the focus makes
+    // its first row current without the pupil choosing anything.
+    connect(Liste_Fichiers, &QListWidget::itemSelectionChanged, this,
+            [this] { quandLibre(&Fablotin::chargeTrame); });
+    connect(Btn_Suivant, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::Btn_Suivant_Click); });
+    connect(Btn_Precedent, &QPushButton::clicked, this,
+            [this] { quandLibre(&Fablotin::Btn_Precedent_Click); });
+    // A click on the proposal already chosen takes it again, so the pupil can
+    // get it back after changing it.
+    connect(Liste_Reponses, &QListWidget::itemSelectionChanged, this,
+            [this] { quandLibre(&Fablotin::Liste_Reponses_Click); });
+    connect(Liste_Reponses, &QListWidget::itemClicked, this,
+            [this] { quandLibre(&Fablotin::Liste_Reponses_Click); });
+    connect(Saisie_nomfic, &QLineEdit::textChanged, this, &Fablotin::Saisie_nomfic_Change);
+    connect(Btn_VersTTexte, &QPushButton::clicked, this,
+            [this] { quandLibre(&Fablotin::Btn_VersTTexte_Click); });
+}
+
+// ---- Start-up, new story, loading a template ------------------------------
+
+void Fablotin::demarrage()
+{
+    TitreAppli = QStringLiteral("Conteval");
+    FinDeLigne = QStringLiteral("\r\n");
+    if (!CheminProgramme.endsWith(u'/'))
+        CheminProgramme += u'/';
+
+    afficheSplash();
+
+    Liste_Fichiers->addItems(listTemplates(CheminProgramme));
+    if (Liste_Fichiers->count() == 0) {
+        showMessage(QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
+                                   "dossier du programme."),
+                    MsgStyle::Critique, windowTitle());
+        endProgram();
+        return;
+    }
+    if (Liste_Fichiers->count() == 1)
+        nouveauRecit();
+}
+
+void Fablotin::nouveauRecit()
+{
+    std::fill(LignesTrame.begin() + 1, LignesTrame.end(), QString());
+    std::fill(Reponses.begin() + 1, Reponses.end(), QString());
+    trameChargee = -1;
+
+    Etiq_Question->clear();
+    Liste_Reponses->clear();
+    Saisie_Recit->clear();
+
+    Saisie_nomfic->clear();
+    Saisie_nomfic->hide();
+    Etiq[1]->hide();
+
+    Liste_Fichiers->setEnabled(true);
+    Liste_Fichiers->setCurrentRow(-1);
+    Liste_Fichiers->setCurrentRow(0);
+}
+
+void Fablotin::chargeTrame()
+{
+    const int ligne = ligneChoisie(Liste_Fichiers);
+    if (ligne < 0)
+        return;
+    const QString nom = Liste_Fichiers->item(ligne)->text();
+
+    QFile fichier(CheminProgramme + nom);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
+        return;
+    }
+    const QByteArray contenu = fichier.readAll();
+    const bool lue = fichier.error() == QFileDevice::NoError;
+    fichier.close();
+    if (!lue) {
+        refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être lue.").arg(nom));
+        return;
+    }
+
+    const TemplateContent trame = readTemplate(contenu);
+    switch (trame.error) {
+    case TemplateContent::Error::TooManyLines:
+        refuseTrame(QStringLiteral("La trame de récit « %1 » est trop longue : elle a plus de %2 "
+                                   "lignes de questions et de propositions.")
+                        .arg(nom)
+                        .arg(MaxLignesTrame));
+        return;
+    case TemplateContent::Error::TooManyQuestions:
+        refuseTrame(QStringLiteral("La trame de récit « %1 » a trop de questions : elle en a plus "
+                                   "de %2.")
+                        .arg(nom)
+                        .arg(MaxQuestions));
+        return;
+    case TemplateContent::Error::None:
+        break;
+    }
+    if (trame.lines.isEmpty()) {
+        showMessage(QStringLiteral("Désolé, cette trame de récit est vide !"), MsgStyle::Critique,
+                    windowTitle());
+        endProgram();
+        return;
+    }
+
+    NbQuestions = trame.questions;
+    NbLignes = int(trame.lines.size());
+    std::copy(trame.lines.cbegin(), trame.lines.cend(), LignesTrame.begin() + 1);
+    trameChargee = ligne;
+
+    QuestionCourante = 1;
+    Chargequestion(QuestionCourante);
+    TesteBoutons();
+}
+
+// A template the window cannot take: the pupil is told, and the list shows
+// again the template that stays loaded.
+void Fablotin::refuseTrame(const QString &message)
+{
+    showMessage(message + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation,
+                windowTitle());
+    const QSignalBlocker bloque(Liste_Fichiers);
+    Liste_Fichiers->setCurrentRow(trameChargee);
+}
+
+void Fablotin::afficheSplash()
+{
+    if (splash) {
+        splash->raise();
+        splash->activateWindow();
+        return;
+    }
+    splash = new frmSplash(this);
+    splash->show();
+}
+
+bool Fablotin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LogoTavik && event->type() == QEvent::MouseButtonRelease) {
+        afficheSplash();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Questions and navigation ------------------------------------------------
+
+void Fablotin::Chargequestion(int NumQuestion)
+{
+    const QScopedValueRollback enCours(questionEnCours, true);
+
+    Etiq_Compteur->setText(QStringLiteral("%1/%2").arg(NumQuestion).arg(NbQuestions));
+    ajusteCompteur();
+
+    Etiq_Question->clear();
+    Liste_Reponses->clear();
+
+    for (int i = 0; i <= NbLignes; ++i) {
+        const QString &L = LignesTrame[i];
+        if (numeroDeLigne(L) != NumQuestion)
+            continue;
+        const QChar genre = L.size() > 3 ? L.at(3).toUpper() : QChar();
+        if (genre == u'Q') {
+            Etiq_Question->setText(L.mid(5));
+            laissePasserEvenements();
+        } else if (genre == u'R') {
+            Liste_Reponses->addItem(L.mid(5));
+            laissePasserEvenements();
+        }
+    }
+
+    const bool dansLaTable = NumQuestion >= 0 && NumQuestion < int(Reponses.size());
+    Saisie_Recit->setPlainText(dansLaTable ? Reponses[NumQuestion] : QString());
+}
+
+void Fablotin::TesteBoutons()
+{
+    Btn_Suivant->setEnabled(true);
+    Btn_Precedent->setEnabled(true);
+    if (QuestionCourante >= NbQuestions) {
+        Btn_Suivant->setEnabled(false);
+        QuestionCourante = NbQuestions;
+        Etiq[1]->show();
+        Saisie_nomfic->show();
+    } else if (QuestionCourante <= 1) {
+        Btn_Precedent->setEnabled(false);
+        QuestionCourante = 1;
+    }
+}
+
+void Fablotin::Btn_Suivant_Click()
+{
+    Liste_Fichiers->setEnabled(false);
+    Reponses[QuestionCourante] = texteRecit();
+    QuestionCourante += 1;
+    TesteBoutons();
+    Chargequestion(QuestionCourante);
+}
+
+void Fablotin::Btn_Precedent_Click()
+{
+    Reponses[QuestionCourante] = texteRecit();
+    QuestionCourante -= 1;
+    TesteBoutons();
+    Chargequestion(QuestionCourante);
+}
+
+void Fablotin::Liste_Reponses_Click()
+{
+    const int ligne = ligneChoisie(Liste_Reponses);
+    if (ligne >= 0)
+        Saisie_Recit->setPlainText(Liste_Reponses->item(ligne)->text());
+}
+
+void Fablotin::Saisie_nomfic_Change()
+{
+    Btn_VersTTexte->setVisible(!sansEspaces(Saisie_nomfic->text()).isEmpty());
+}
+
+void Fablotin::Btn_VersTTexte_Click()
+{
+}
+
+// ---- Helpers -----------------------------------------------------------------
+
+// Runs a window action now, or once the question being shown is complete: a
+// click made meanwhile then acts on the new question.
+void Fablotin::quandLibre(void (Fablotin::*action)())
+{
+    if (questionEnCours) {
+        QMetaObject::invokeMethod(this, [this, action] { quandLibre(action); }, Qt::QueuedConnection);
+        return;
+    }
+    (this->*action)();
+}
+
+// Lets the list fill visibly. The pupil's clicks and keys stay queued until
+// the question is complete, so none of them acts on a half-shown question.
+void Fablotin::laissePasserEvenements()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The pupil's text, line breaks as LF and every character as typed.
+QString Fablotin::texteRecit() const
+{
+    QString texte = Saisie_Recit->document()->toRawText();
+    texte.replace(QChar::ParagraphSeparator, u'\n');
+    texte.replace(QChar::LineSeparator, u'\n');
+    return texte;
+}
+
+// From question 10 on the counter outgrows its label: its font shrinks to fit.
+void Fablotin::ajusteCompteur()
+{
+    QFont font = arial(compteurPoints, true);
+    while (font.pointSizeF() > 6
+           && QFontMetrics(font).horizontalAdvance(Etiq_Compteur->text()) > Etiq_Compteur->width())
+        font.setPointSizeF(font.pointSizeF() - 0.75);
+    Etiq_Compteur->setFont(font);
 }

@@ -1,11 +1,86 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
-// The main window. Placeholder until the window is built.
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class frmSplash;
+
+// The main window: the pupil picks a story template, answers its questions
+// one by one, names the author and sends the story to the word processor.
 class Fablotin : public QWidget
 {
     Q_OBJECT
 public:
+    // programFolder holds the templates and receives the stories; empty means
+    // the executable's folder.
     explicit Fablotin(const QString &programFolder = QString(), QWidget *parent = nullptr);
+
+    // Shows question NumQuestion: counter, prompt, proposals, the pupil's text.
+    void Chargequestion(int NumQuestion);
+    // Enables the navigation buttons that make sense and clamps QuestionCourante.
+    void TesteBoutons();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupWindow();
+    void setupTemplateRow();
+    void setupQuestion();
+    void setupAnswer();
+    void setupAuthor();
+    void setupTabOrder();
+    void setupConnections();
+
+    void demarrage();
+    void nouveauRecit();
+    void chargeTrame();
+    void refuseTrame(const QString &message);
+    void afficheSplash();
+
+    void Btn_Suivant_Click();
+    void Btn_Precedent_Click();
+    void Liste_Reponses_Click();
+    void Saisie_nomfic_Change();
+    void Btn_VersTTexte_Click();
+
+    void quandLibre(void (Fablotin::*action)());
+    void laissePasserEvenements();
+    QString texteRecit() const;
+    void ajusteCompteur();
+
+    QString CheminProgramme;
+    std::array<QString, 1000> LignesTrame;
+    int NbLignes = 0;
+    int NbQuestions = 0;
+    std::array<QString, 301> Reponses;
+    int QuestionCourante = 0;
+
+    // True while Chargequestion lets window events run; the window's actions
+    // wait for it to finish.
+    bool questionEnCours = false;
+    // Row of Liste_Fichiers whose template is in LignesTrame, -1 for none.
+    int trameChargee = -1;
+
+    QPointer<frmSplash> splash;
+
+    QLabel *LogoTavik = nullptr;
+    std::array<QLabel *, 3> Etiq{};
+    QListWidget *Liste_Fichiers = nullptr;
+    QPushButton *Btn_Nouveau = nullptr;
+    QLabel *Etiq_Question = nullptr;
+    QListWidget *Liste_Reponses = nullptr;
+    QPushButton *Btn_Precedent = nullptr;
+    QLabel *Etiq_Compteur = nullptr;
+    QPushButton *Btn_Suivant = nullptr;
+    QPlainTextEdit *Saisie_Recit = nullptr;
+    QLineEdit *Saisie_nomfic = nullptr;
+    QPushButton *Btn_VersTTexte = nullptr;
 };

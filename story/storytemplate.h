@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Story templates: plain Windows-1252 text files of the program folder, one
+// block of lines per question, blocks parted by lines that begin with "----".
+
+// The room the main window has for one template: the question number is
+// written with three digits and the answers table holds 300 questions.
+constexpr int MaxLignesTrame = 999;
+constexpr int MaxQuestions = 300;
+
+struct TemplateContent {
+    enum class Error { None, TooManyLines, TooManyQuestions };
+
+    // Encoded lines, in file order: "001Q prompt", "001R proposal", ...
+    QStringList lines;
+    int questions = 0;
+    Error error = Error::None;
+};
+
+// Splits a template's bytes into its encoded lines. A line ends at CR or
+// CR LF; a lone LF stays in the text. Reading stops at the first line or
+// separator that goes past the limits above, with error set.
+TemplateContent readTemplate(const QByteArray &bytes);
+
+// The names of the "*.txt" templates of a folder (letter case not counting):
+// ordinary visible files only, no folders. Sorted by name, letter case not
+// counting, then letter case counting so the order never depends on the disk.
+QStringList listTemplates(const QString &folder);

@@ -1,0 +1,126 @@
+#pragma once
+
+// The main window as a pupil sees it: its folder of templates, and what its
+// controls show, reached through their objectNames.
+
+#include "cp1252.h"
+#include "fablotin.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A program folder holding templates written by the test.
+class Dossier
+{
+public:
+    QString chemin() const { return dir.path() + u'/'; }
+
+    void ecrit(const QString &nom, const QByteArray &octets) const
+    {
+        QFile f(chemin() + nom);
+        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+            qFatal("cannot write the fixture %s", qPrintable(nom));
+    }
+
+    // A template of these lines, in Windows-1252 with CR LF line ends.
+    void trame(const QString &nom, const QStringList &lignes) const
+    {
+        ecrit(nom, Cp1252::encode(lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+inline const QStringList troisQuestions{
+    QStringLiteral("Qui est le héros ?"),
+    QStringLiteral("Un petit chat."),
+    QStringLiteral("Une princesse."),
+    QStringLiteral("----"),
+    QStringLiteral("Où vit-il ?"),
+    QStringLiteral("Dans une forêt."),
+    QStringLiteral("Au bord de la mer."),
+    QStringLiteral("----"),
+    QStringLiteral("Que lui arrive-t-il ?"),
+    QStringLiteral("Il trouve un trésor."),
+};
+
+class Ecran
+{
+public:
+    explicit Ecran(const Dossier &dossier)
+        : window(dossier.chemin())
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the main window was not exposed");
+    }
+
+    template<class T = QWidget>
+    T *w(const char *nom) const
+    {
+        return window.findChild<T *>(QString::fromUtf8(nom));
+    }
+
+    QPushButton *bouton(const char *nom) const { return w<QPushButton>(nom); }
+    QListWidget *trames() const { return w<QListWidget>("Liste_Fichiers"); }
+    QListWidget *propositions() const { return w<QListWidget>("Liste_Réponses"); }
+    QPlainTextEdit *recit() const { return w<QPlainTextEdit>("Saisie_Récit"); }
+    QLineEdit *auteur() const { return w<QLineEdit>("Saisie_nomfic"); }
+
+    // The selected row of the template list, -1 for none.
+    int trameChoisie() const
+    {
+        const QList<QListWidgetItem *> choix = trames()->selectedItems();
+        return choix.isEmpty() ? -1 : trames()->row(choix.first());
+    }
+    QString compteur() const { return w<QLabel>("Etiq_Compteur")->text(); }
+    QString question() const { return w<QLabel>("Etiq_Question")->text(); }
+    QString texte() const { return recit()->toPlainText(); }
+    QStringList textesProposes() const
+    {
+        QStringList textes;
+        for (int i = 0; i < propositions()->count(); ++i)
+            textes.append(propositions()->item(i)->text());
+        return textes;
+    }
+
+    void clique(const char *nomBouton) const { QTest::mouseClick(bouton(nomBouton), Qt::LeftButton); }
+    void suivant() const { clique("Btn_Suivant"); }
+    void precedent() const { clique("Btn_Précédent"); }
+
+    void cliqueLigne(QListWidget *liste, int ligne) const
+    {
+        liste->scrollToItem(liste->item(ligne));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualItemRect(liste->item(ligne)).center());
+    }
+    void choisitTrame(int ligne) const { cliqueLigne(trames(), ligne); }
+    void prendProposition(int ligne) const { cliqueLigne(propositions(), ligne); }
+
+    // Types like a keyboard would, accented letters included.
+    static void tapeDans(QWidget *champ, const QString &texte)
+    {
+        for (QChar c : texte) {
+            if (c.unicode() < 0x7F)
+                QTest::keyClick(champ, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void tape(const QString &texte) const { tapeDans(recit(), texte); }
+    void efface() const
+    {
+        recit()->selectAll();
+        QTest::keyClick(recit(), Qt::Key_Delete);
+    }
+    void tapeAuteur(const QString &texte) const { tapeDans(auteur(), texte); }
+
+    Fablotin window;
+};

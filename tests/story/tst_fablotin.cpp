@@ -1,0 +1,593 @@
+#include "ecran.h"
+#include "fakeservices.h"
+#include "frmsplash.h"
+#include "globals.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QTimer>
+
+using Message = FakeServices::Message;
+
+static bool operator==(const Message &a, const Message &b)
+{
+    return a.text == b.text && a.style == b.style && a.title == b.title;
+}
+
+namespace QTest {
+template<>
+char *toString(const Message &m)
+{
+    return QTest::toString(QStringLiteral("[%1] %2: %3").arg(m.style).arg(m.title, m.text));
+}
+} // namespace QTest
+
+class TestFablotin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- Start-up ----------------------------------------------------------
+
+    void startupWithoutTemplateTellsAndEnds()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.ecrit(u"notes.doc"_qs, "pas une trame");
+        Fablotin window(dossier.chemin());
+        QCOMPARE(services.messages,
+                 (QList<Message>{{u"Désolé, il n'y a pas de trame de récit disponible dans le dossier "
+                                  "du programme."_qs,
+                                  16, u"Fablotin"_qs}}));
+        QCOMPARE(services.ends, 1);
+        QCOMPARE(TitreAppli, u"Conteval"_qs);
+        QCOMPARE(FinDeLigne, u"\r\n"_qs);
+    }
+
+    void startupWithOneTemplateOpensQuestionOne()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QCOMPARE(ecran.textesProposes(), (QStringList{u"Un petit chat."_qs, u"Une princesse."_qs}));
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    void startupWithTwoTemplatesWaitsForAChoice()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"enquete.txt"_qs, troisQuestions);
+        dossier.trame(u"Aventure.TXT"_qs, {u"Où pars-tu ?"_qs});
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.trames()->count(), 2);
+        QCOMPARE(ecran.trames()->item(0)->text(), u"Aventure.TXT"_qs);
+        QCOMPARE(ecran.trameChoisie(), -1);
+        QCOMPARE(ecran.question(), QString());
+        QCOMPARE(ecran.propositions()->count(), 0);
+        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+    }
+
+    // ---- Navigation --------------------------------------------------------
+
+    void navigation_data()
+    {
+        QTest::addColumn<QString>("clics"); // S = next, P = previous
+        QTest::addColumn<QString>("compteur");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("precedentActif");
+        QTest::addColumn<bool>("suivantActif");
+        QTest::addColumn<bool>("auteurVisible");
+
+        QTest::newRow("question 1") << u""_qs << u"1/3"_qs << u"Qui est le héros ?"_qs << false << true << false;
+        QTest::newRow("question 2") << u"S"_qs << u"2/3"_qs << u"Où vit-il ?"_qs << true << true << false;
+        QTest::newRow("question 3: author box")
+            << u"SS"_qs << u"3/3"_qs << u"Que lui arrive-t-il ?"_qs << true << false << true;
+        QTest::newRow("back to 2: author box stays")
+            << u"SSP"_qs << u"2/3"_qs << u"Où vit-il ?"_qs << true << true << true;
+        QTest::newRow("back to 1") << u"SP"_qs << u"1/3"_qs << u"Qui est le héros ?"_qs << false << true << false;
+    }
+
+    void navigation()
+    {
+        QFETCH(QString, clics);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        for (QChar c : clics)
+            c == u'S' ? ecran.suivant() : ecran.precedent();
+
+        QTEST(ecran.compteur(), "compteur");
+        QTEST(ecran.question(), "question");
+        QTEST(ecran.bouton("Btn_Précédent")->isEnabled(), "precedentActif");
+        QTEST(ecran.bouton("Btn_Suivant")->isEnabled(), "suivantActif");
+        QTEST(ecran.auteur()->isVisible(), "auteurVisible");
+        QTEST(ecran.w("Etiq(1)")->isVisible(), "auteurVisible");
+        QCOMPARE(ecran.trames()->isEnabled(), !clics.contains(u'S'));
+    }
+
+    void typedTextComesBackAndProposalReplacesIt()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+
+        ecran.tape(u"Un dragon timide."_qs);
+        ecran.suivant();
+        QCOMPARE(ecran.texte(), QString());
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Un dragon timide."_qs);
+
+        ecran.prendProposition(1);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        ecran.tape(u" Elle rit."_qs);
+        ecran.prendProposition(1); // the same proposal, taken again
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        ecran.prendProposition(0);
+        QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
+    }
+
+    void questionWithoutProposalOrPrompt()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, {u"----"_qs, u"Seulement une question"_qs});
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.compteur(), u"1/2"_qs);
+        QCOMPARE(ecran.question(), QString());
+        QCOMPARE(ecran.propositions()->count(), 0);
+        ecran.suivant();
+        QCOMPARE(ecran.question(), u"Seulement une question"_qs);
+        QCOMPARE(ecran.propositions()->count(), 0);
+    }
+
+    void oneQuestionButtonsAlternate()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs, u"Une réponse"_qs});
+        Ecran ecran(dossier);
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.auteur()->isVisible());
+
+        ecran.tape(u"Mon texte"_qs);
+        ecran.precedent();
+        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(ecran.trames()->isEnabled());
+
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(!ecran.trames()->isEnabled());
+        QCOMPARE(ecran.texte(), u"Mon texte"_qs);
+    }
+
+    void nextBeforeAnyTemplate()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Avant tout"_qs);
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QVERIFY(!ecran.trames()->isEnabled());
+        QVERIFY(ecran.auteur()->isVisible());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        // What was typed went to slot 0, which question 0 shows again.
+        QCOMPARE(ecran.texte(), u"Avant tout"_qs);
+
+        ecran.clique("Btn_Nouveau");
+        QVERIFY(ecran.trames()->isEnabled());
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+    }
+
+    void previousBeforeAnyTemplate()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.precedent();
+        QCOMPARE(ecran.compteur(), u"1/0"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.trames()->isEnabled());
+        QVERIFY(!ecran.auteur()->isVisible());
+    }
+
+    // ---- Author and new story ---------------------------------------------
+
+    void exportButtonFollowsTheAuthor_data()
+    {
+        QTest::addColumn<QString>("auteur");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("only spaces") << u"   "_qs << false;
+        QTest::newRow("a name") << u"Classe A"_qs << true;
+        QTest::newRow("a name between spaces") << u"  Léa  "_qs << true;
+    }
+
+    void exportButtonFollowsTheAuthor()
+    {
+        QFETCH(QString, auteur);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tapeAuteur(auteur);
+        QTEST(ecran.bouton("Btn_VersTTexte")->isVisible(), "visible");
+        ecran.auteur()->clear();
+        QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
+    }
+
+    void newStoryClearsAnswersAndHidesTheAuthor()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, {u"Autre"_qs, u"----"_qs, u"Deux"_qs});
+        Ecran ecran(dossier);
+        ecran.choisitTrame(1);
+        ecran.tape(u"Premier"_qs);
+        ecran.suivant();
+        ecran.tapeAuteur(u"Classe A"_qs);
+        QVERIFY(ecran.bouton("Btn_VersTTexte")->isVisible());
+
+        ecran.clique("Btn_Nouveau");
+        QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
+        QVERIFY(!ecran.auteur()->isVisible());
+        QVERIFY(!ecran.w("Etiq(1)")->isVisible());
+        QCOMPARE(ecran.auteur()->text(), QString());
+        QVERIFY(ecran.trames()->isEnabled());
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.texte(), QString());
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.texte(), QString());
+    }
+
+    void secondTemplateKeepsTheAnswers()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, {u"Une seule question"_qs});
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.choisitTrame(0);
+        ecran.tape(u"Gardé"_qs);
+        ecran.precedent(); // stores the text and keeps the template list usable
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QCOMPARE(ecran.texte(), u"Gardé"_qs);
+    }
+
+    // ---- Templates the window cannot take ----------------------------------
+
+    void emptyTemplateEndsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("separators only") << QByteArray("----\r\n----------\r\n");
+    }
+
+    void emptyTemplateEndsTheProgram()
+    {
+        QFETCH(QByteArray, contenu);
+        FakeServices services;
+        Dossier dossier;
+        dossier.ecrit(u"vide.txt"_qs, contenu);
+        Ecran ecran(dossier);
+        QCOMPARE(services.messages,
+                 (QList<Message>{{u"Désolé, cette trame de récit est vide !"_qs, 16, u"Fablotin"_qs}}));
+        QCOMPARE(services.ends, 1);
+    }
+
+    void templateWithoutRoomIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QString>("limite");
+        QStringList tropDeLignes;
+        for (int i = 0; i < 1000; ++i)
+            tropDeLignes.append(u"Ligne %1"_qs.arg(i));
+        QStringList tropDeQuestions{u"Question 1"_qs};
+        for (int i = 2; i <= 301; ++i)
+            tropDeQuestions << u"----"_qs << u"Question %1"_qs.arg(i);
+        QTest::newRow("1000 lines") << tropDeLignes << u"999"_qs;
+        QTest::newRow("301 questions") << tropDeQuestions << u"300"_qs;
+    }
+
+    void templateWithoutRoomIsRefused()
+    {
+        QFETCH(QStringList, lignes);
+        QFETCH(QString, limite);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"geante.txt"_qs, lignes);
+        Ecran ecran(dossier);
+        ecran.choisitTrame(0);
+        ecran.tape(u"Un dragon"_qs);
+
+        ecran.choisitTrame(1);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].style, 48);
+        QVERIFY(services.messages[0].text.contains(u"geante.txt"_qs));
+        QVERIFY(services.messages[0].text.contains(limite));
+        QCOMPARE(services.ends, 0);
+
+        // The first template is still the one in use, and the list shows it.
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QVERIFY(ecran.trames()->isEnabled());
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"2/3"_qs);
+        QCOMPARE(ecran.question(), u"Où vit-il ?"_qs);
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Un dragon"_qs);
+    }
+
+    void templateRemovedAfterStartupIsRefused()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QVERIFY(QFile::remove(dossier.chemin() + u"b.txt"_qs));
+        ecran.choisitTrame(1);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].style, 48);
+        QVERIFY(services.messages[0].text.contains(u"b.txt"_qs));
+        QCOMPARE(services.ends, 0);
+        QCOMPARE(ecran.trameChoisie(), -1);
+
+        ecran.choisitTrame(0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+    }
+
+    // ---- A click while a question is being shown ----------------------------
+
+    void clickWhileShowingActsOnTheNewQuestion()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Texte de la question 1"_qs);
+
+        // A second click on Next arrives while question 2 is filling its list.
+        QPushButton *suivant = ecran.bouton("Btn_Suivant");
+        const QPointF centre = QRectF(suivant->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(suivant, new QMouseEvent(type, centre, suivant->mapToGlobal(centre),
+                                                                 Qt::LeftButton,
+                                                                 type == QEvent::MouseButtonPress
+                                                                     ? Qt::LeftButton
+                                                                     : Qt::NoButton,
+                                                                 Qt::NoModifier));
+        }
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"2/3"_qs); // the second click has not acted yet
+        QTRY_COMPARE(ecran.compteur(), u"3/3"_qs);
+
+        // Question 2 kept its own (empty) text, not the text of question 1.
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), QString());
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Texte de la question 1"_qs);
+    }
+
+    // ---- The window itself ----------------------------------------------------
+
+    void window()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.window.windowTitle(), u"Fablotin"_qs);
+        QCOMPARE(ecran.window.size(), QSize(642, 515));
+        QCOMPARE(ecran.window.minimumSize(), ecran.window.maximumSize());
+        QVERIFY(!(ecran.window.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!ecran.window.windowIcon().isNull());
+        QCOMPARE(ecran.window.palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(ecran.window.focusWidget(), ecran.trames());
+        QVERIFY(!ecran.w<QLabel>("LogoTavik")->pixmap().isNull());
+        QCOMPARE(ecran.w<QLabel>("LogoTavik")->pixmap().size(), QSize(34, 12));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("texte");
+
+        QTest::newRow("Btn_Nouveau") << u"Btn_Nouveau"_qs << QRect(484, 8, 145, 45) << true << u"&Nouveau récit"_qs;
+        QTest::newRow("Saisie_nomfic") << u"Saisie_nomfic"_qs << QRect(124, 474, 357, 27) << false << QString();
+        QTest::newRow("Btn_VersTTexte") << u"Btn_VersTTexte"_qs << QRect(488, 460, 145, 45) << false
+                                        << u"Terminer le récit au traitement de texte"_qs;
+        QTest::newRow("Saisie_Récit") << u"Saisie_Récit"_qs << QRect(8, 392, 625, 61) << true << QString();
+        QTest::newRow("Btn_Suivant") << u"Btn_Suivant"_qs << QRect(340, 352, 73, 29) << true << u"⇨"_qs;
+        QTest::newRow("Btn_Précédent") << u"Btn_Précédent"_qs << QRect(216, 352, 73, 29) << true << u"⇦"_qs;
+        QTest::newRow("Liste_Réponses") << u"Liste_Réponses"_qs << QRect(8, 84, 625, 258) << true << QString();
+        QTest::newRow("Liste_Fichiers") << u"Liste_Fichiers"_qs << QRect(284, 8, 197, 45) << true << QString();
+        QTest::newRow("LogoTavik") << u"LogoTavik"_qs << QRect(12, 8, 34, 12) << true << QString();
+        QTest::newRow("Etiq(2)") << u"Etiq(2)"_qs << QRect(8, 372, 189, 17) << true
+                                 << u"Vous pouvez modifier le texte ici :"_qs;
+        QTest::newRow("Etiq(1)") << u"Etiq(1)"_qs << QRect(12, 472, 113, 37) << false
+                                 << u"Entrez le nom du (ou des) auteur(s) :"_qs;
+        QTest::newRow("Etiq_Compteur") << u"Etiq_Compteur"_qs << QRect(292, 356, 45, 25) << true << u"1/1"_qs;
+        QTest::newRow("Etiq_Question") << u"Etiq_Question"_qs << QRect(8, 60, 625, 21) << true << QString();
+        QTest::newRow("Etiq(0)") << u"Etiq(0)"_qs << QRect(140, 8, 137, 41) << true
+                                 << u"Choisissez la trame de l'histoire que vous voulez raconter :"_qs;
+    }
+
+    void controls()
+    {
+        QFETCH(QString, nom);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        const QWidget *control = ecran.window.findChild<QWidget *>(nom);
+        QVERIFY(control);
+        QFETCH(QRect, place);
+        if (nom == u"Etiq(2)"_qs) {
+            // This label grows to show its whole text on one line, short of the left arrow.
+            const auto *label = qobject_cast<const QLabel *>(control);
+            QCOMPARE(control->geometry().topLeft(), place.topLeft());
+            QCOMPARE(control->height(), place.height());
+            QVERIFY(control->width() >= place.width());
+            QVERIFY(control->width() >= label->sizeHint().width());
+            QVERIFY(control->geometry().right() < ecran.bouton("Btn_Précédent")->x());
+        } else {
+            QCOMPARE(control->geometry(), place);
+        }
+        QTEST(control->isVisible(), "visible");
+        QVERIFY(control->isEnabled());
+        QString texte;
+        if (const auto *label = qobject_cast<const QLabel *>(control))
+            texte = label->text();
+        else if (const auto *button = qobject_cast<const QPushButton *>(control))
+            texte = button->text();
+        QTEST(texte, "texte");
+    }
+
+    void looks()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        const QColor jaunePale(255, 255, 192);
+        for (const char *nom : {"Btn_Nouveau", "Btn_VersTTexte", "Btn_Suivant", "Btn_Précédent"})
+            QCOMPARE(ecran.bouton(nom)->palette().color(QPalette::Button), jaunePale);
+        QCOMPARE(ecran.recit()->palette().color(QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(ecran.auteur()->palette().color(QPalette::Text), QColor(0, 0, 192));
+        for (const char *nom : {"Etiq(0)", "Etiq(1)", "Etiq(2)", "Etiq_Compteur"})
+            QCOMPARE(ecran.w(nom)->palette().color(QPalette::WindowText), QColor(192, 0, 192));
+
+        const QFont recit = ecran.recit()->font();
+        QCOMPARE(recit.family(), u"Arial"_qs);
+        QCOMPARE(recit.pointSizeF(), 12.0);
+        QVERIFY(recit.bold());
+        QCOMPARE(ecran.propositions()->font().pointSizeF(), 9.75);
+        QCOMPARE(ecran.bouton("Btn_Suivant")->font().pointSizeF(), 15.75);
+        QVERIFY(ecran.bouton("Btn_Suivant")->font().bold());
+        QCOMPARE(ecran.recit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ecran.recit()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    }
+
+    void tabOrder()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        const QStringList attendu{u"Liste_Fichiers"_qs, u"Liste_Réponses"_qs, u"Btn_Précédent"_qs,
+                                  u"Btn_Suivant"_qs,    u"Saisie_Récit"_qs,   u"Btn_VersTTexte"_qs,
+                                  u"Saisie_nomfic"_qs,  u"Btn_Nouveau"_qs};
+        QStringList ordre;
+        QWidget *w = ecran.trames();
+        do {
+            if (attendu.contains(w->objectName()))
+                ordre.append(w->objectName());
+            w = w->nextInFocusChain();
+        } while (w != ecran.trames());
+        QCOMPARE(ordre, attendu);
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("accessible");
+        QTest::newRow("prompt") << u"Etiq_Question"_qs << u"Question"_qs;
+        QTest::newRow("proposals") << u"Liste_Réponses"_qs << u"Propositions"_qs;
+        QTest::newRow("pupil's text") << u"Saisie_Récit"_qs << u"Vous pouvez modifier le texte ici :"_qs;
+        QTest::newRow("author") << u"Saisie_nomfic"_qs << u"Entrez le nom du (ou des) auteur(s) :"_qs;
+        QTest::newRow("templates") << u"Liste_Fichiers"_qs
+                                   << u"Choisissez la trame de l'histoire que vous voulez raconter :"_qs;
+        QTest::newRow("next") << u"Btn_Suivant"_qs << u"Question suivante"_qs;
+        QTest::newRow("previous") << u"Btn_Précédent"_qs << u"Question précédente"_qs;
+        QTest::newRow("new story") << u"Btn_Nouveau"_qs << u"Nouveau récit"_qs;
+        QTest::newRow("export") << u"Btn_VersTTexte"_qs << u"Terminer le récit au traitement de texte"_qs;
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, nom);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QWidget *control = ecran.window.findChild<QWidget *>(nom);
+        QVERIFY(control);
+        QTEST(control->accessibleName(), "accessible");
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(iface);
+        QTEST(iface->text(QAccessible::Name), "accessible");
+    }
+
+    void labelsIntroduceTheirControls()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.w<QLabel>("Etiq(0)")->buddy(), ecran.trames());
+        QCOMPARE(ecran.w<QLabel>("Etiq(1)")->buddy(), ecran.auteur());
+        QCOMPARE(ecran.w<QLabel>("Etiq(2)")->buddy(), ecran.recit());
+    }
+
+    // ---- The splash window --------------------------------------------------
+
+    void splashAtStartupAndOnTheLogo()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QPointer<frmSplash> splash = ecran.window.findChild<frmSplash *>();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+        QVERIFY(!splash->isModal());
+        QCOMPARE(splash->parentWidget(), &ecran.window);
+
+        // Clicking the small logo while it is open brings the same one forward.
+        QTest::mouseClick(ecran.w("LogoTavik"), Qt::LeftButton);
+        QCOMPARE(ecran.window.findChildren<frmSplash *>().size(), 1);
+        QVERIFY(splash);
+
+        splash->close();
+        QTRY_VERIFY(!splash);
+        QTest::mouseClick(ecran.w("LogoTavik"), Qt::LeftButton);
+        splash = ecran.window.findChild<frmSplash *>();
+        QVERIFY(splash);
+        QVERIFY(splash->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFablotin)
+#include "tst_fablotin.moc"

@@ -1,0 +1,126 @@
+#include "storytemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+QByteArray numbered(const QString &pattern, int count, const char *between = nullptr)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        if (between && i > 1)
+            bytes += between;
+        bytes += pattern.arg(i).toLatin1() + "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestStoryTemplate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsEncodedLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("questions");
+
+        QTest::newRow("A B C, separator, D")
+            << QByteArray("A\r\nB\r\nC\r\n----\r\nD\r\n")
+            << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R C"_qs, u"002Q D"_qs} << 2;
+        QTest::newRow("separator first: question 1 is empty")
+            << QByteArray("----\r\nA\r\nB\r\n") << QStringList{u"002Q A"_qs, u"002R B"_qs} << 2;
+        QTest::newRow("five dashes and text part, a space before four dashes does not")
+            << QByteArray("A\r\n-----x\r\n ----\r\n") << QStringList{u"001Q A"_qs, u"002Q  ----"_qs} << 2;
+        QTest::newRow("empty line after a prompt is an empty proposal")
+            << QByteArray("A\r\n\r\nB\r\n") << QStringList{u"001Q A"_qs, u"001R "_qs, u"001R B"_qs} << 1;
+        QTest::newRow("two line ends at the end: empty last proposal")
+            << QByteArray("A\r\nB\r\n\r\n") << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R "_qs} << 1;
+        QTest::newRow("last line without line end")
+            << QByteArray("A\r\nB") << QStringList{u"001Q A"_qs, u"001R B"_qs} << 1;
+        QTest::newRow("LF alone ends no line")
+            << QByteArray("A\nB\nC\n") << QStringList{u"001Q A\nB\nC\n"_qs} << 1;
+        QTest::newRow("CR alone ends a line")
+            << QByteArray("A\rB\rC") << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R C"_qs} << 1;
+        QTest::newRow("Windows-1252 accents")
+            << QByteArray("\xC9tait-ce un r\xEAve ?\r\n\x80 \x9C\x85\r\n")
+            << QStringList{u"001Q Était-ce un rêve ?"_qs, u"001R € œ…"_qs} << 1;
+        QTest::newRow("separator at the end adds an empty question")
+            << QByteArray("A\r\n----\r\n") << QStringList{u"001Q A"_qs} << 2;
+        QTest::newRow("separators only") << QByteArray("----\r\n----\r\n") << QStringList{} << 3;
+        QTest::newRow("empty file") << QByteArray() << QStringList{} << 1;
+    }
+
+    void readsEncodedLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QFETCH(int, questions);
+        const TemplateContent content = readTemplate(file);
+        QCOMPARE(content.lines, lines);
+        QCOMPARE(content.questions, questions);
+        QCOMPARE(content.error, TemplateContent::Error::None);
+    }
+
+    void refusesWhatHasNoRoom_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TemplateContent::Error>("error");
+        QTest::addColumn<QString>("lastLine");
+
+        QTest::newRow("999 lines fit") << numbered(u"ligne %1"_qs, 999) << TemplateContent::Error::None
+                                       << u"001R ligne 999"_qs;
+        QTest::newRow("1000 lines do not")
+            << numbered(u"ligne %1"_qs, 1000) << TemplateContent::Error::TooManyLines << QString();
+        QTest::newRow("300 questions fit") << numbered(u"question %1"_qs, 300, "----\r\n")
+                                           << TemplateContent::Error::None << u"300Q question 300"_qs;
+        QTest::newRow("301 questions do not")
+            << numbered(u"question %1"_qs, 301, "----\r\n") << TemplateContent::Error::TooManyQuestions
+            << QString();
+        QTest::newRow("301 questions of separators only")
+            << QByteArray("----\r\n").repeated(300) << TemplateContent::Error::TooManyQuestions << QString();
+    }
+
+    void refusesWhatHasNoRoom()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(TemplateContent::Error, error);
+        QFETCH(QString, lastLine);
+        const TemplateContent content = readTemplate(file);
+        QCOMPARE(content.error, error);
+        if (error == TemplateContent::Error::None)
+            QCOMPARE(content.lines.constLast(), lastLine);
+    }
+
+    void listsOrdinaryTxtFilesSorted()
+    {
+        QTemporaryDir dir;
+        const QString f = dir.path() + u'/';
+        for (const char *name : {"b.txt", "A.TXT", "a.txt", "c.Txt", "notes.doc", "txt", ".cache.txt",
+                                 "Été.txt"})
+            touch(f + QString::fromUtf8(name));
+        QVERIFY(QDir(f).mkdir(u"dossier.txt"_qs));
+        QVERIFY(QFile::link(f + u"dossier.txt"_qs, f + u"lien.txt"_qs));
+        QVERIFY(QFile::link(f + u"b.txt"_qs, f + u"raccourci.txt"_qs));
+        QVERIFY(QFile::link(f + u"absent"_qs, f + u"casse.txt"_qs));
+
+        QCOMPARE(listTemplates(f), (QStringList{u"A.TXT"_qs, u"a.txt"_qs, u"b.txt"_qs, u"c.Txt"_qs,
+                                                u"raccourci.txt"_qs, u"Été.txt"_qs}));
+        QCOMPARE(listTemplates(f + u"absent/"_qs), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoryTemplate)
+#include "tst_storytemplate.moc"
