@@ -1,0 +1,439 @@
+// LibreOffice as the word processor a pupil or teacher may open a story in:
+// what the editor saves opens there with every attribute, and what
+// LibreOffice saves as RTF opens in the editor with them.
+
+#include "rtfdocumentdescription.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+using namespace RtfTest;
+
+namespace {
+
+int twipsOf(const QString &length)
+{
+    static const QList<QPair<QString, double>> units = {
+        {QStringLiteral("in"), 1440.0}, {QStringLiteral("cm"), 1440.0 / 2.54},
+        {QStringLiteral("mm"), 144.0 / 2.54}, {QStringLiteral("pt"), 20.0}};
+    for (const auto &[unit, factor] : units) {
+        if (length.endsWith(unit))
+            return qRound(length.chopped(unit.size()).toDouble() * factor);
+    }
+    return 0;
+}
+
+// One paragraph, in RTF's own terms: twips, with the bullet inside \li.
+QString paragraphLine(const QString &alignment, int left, int right, int first, bool bullet)
+{
+    return QStringLiteral("¶ %1 li=%2 ri=%3 fi=%4%5")
+        .arg(alignment).arg(left).arg(right).arg(first)
+        .arg(bullet ? QStringLiteral(" bullet") : QString());
+}
+
+// The editor's document as a word processor sees it.
+QStringList describeAsRtf(const QTextDocument &doc)
+{
+    QStringList lines;
+    const QStringList plain = describe(doc);
+    int line = 0;
+    const int bullet = qRound(doc.indentWidth() * 15);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat f = block.blockFormat();
+        const bool listed = block.textList() != nullptr;
+        lines << paragraphLine(alignmentName(f.alignment()),
+                               qRound(f.leftMargin() * 15) + (listed ? bullet : 0),
+                               qRound(f.rightMargin() * 15),
+                               qRound(f.textIndent() * 15) - (listed ? bullet : 0), listed);
+        ++line;
+        while (line < plain.size() && !plain[line].startsWith(u'¶'))
+            lines << plain[line++];
+    }
+    return lines;
+}
+
+// Reads the paragraphs and character runs of a flat OpenDocument text.
+class FlatOdt
+{
+public:
+    explicit FlatOdt(const QByteArray &xml) { read(xml); }
+    QStringList lines;
+
+private:
+    struct Style {
+        QString parent;
+        QString listStyle;
+        QHash<QString, QString> properties;
+    };
+
+    QString property(const QString &styleName, const QString &name) const
+    {
+        QString current = styleName;
+        for (int guard = 0; guard < 20 && !current.isEmpty(); ++guard) {
+            const auto style = m_styles.constFind(current);
+            if (style == m_styles.constEnd())
+                break;
+            if (style->properties.contains(name))
+                return style->properties.value(name);
+            current = style->parent;
+        }
+        return m_defaults.value(name);
+    }
+
+    QString charProperty(const QString &name) const
+    {
+        for (auto it = m_spanStyles.crbegin(); it != m_spanStyles.crend(); ++it) {
+            const QString value = property(*it, name);
+            if (!value.isEmpty() && m_styles.value(*it).properties.contains(name))
+                return value;
+        }
+        return property(m_paragraphStyle, name);
+    }
+
+    // The colour of the innermost style that says one; empty for automatic.
+    QString charColour() const
+    {
+        QStringList styles = {m_paragraphStyle};
+        styles += m_spanStyles;
+        for (auto it = styles.crbegin(); it != styles.crend(); ++it) {
+            for (QString current = *it; m_styles.contains(current); current = m_styles.value(current).parent) {
+                const QHash<QString, QString> &p = m_styles[current].properties;
+                if (p.value(QStringLiteral("use-window-font-color")) == QStringLiteral("true"))
+                    return {};
+                if (p.contains(QStringLiteral("color")))
+                    return p.value(QStringLiteral("color"));
+            }
+        }
+        return {};
+    }
+
+    QString currentRunFormat() const
+    {
+        QString fontName = charProperty(QStringLiteral("font-name"));
+        fontName = m_fontFaces.value(fontName, fontName);
+        QString d = QStringLiteral("font=%1 size=%2").arg(fontName).arg(
+            charProperty(QStringLiteral("font-size")).chopped(2).toDouble());
+        if (charProperty(QStringLiteral("font-weight")) == QStringLiteral("bold"))
+            d += QStringLiteral(" bold");
+        if (charProperty(QStringLiteral("font-style")) == QStringLiteral("italic"))
+            d += QStringLiteral(" italic");
+        const QString underline = charProperty(QStringLiteral("text-underline-style"));
+        if (!underline.isEmpty() && underline != QStringLiteral("none"))
+            d += QStringLiteral(" underline");
+        const QString strike = charProperty(QStringLiteral("text-line-through-style"));
+        if (!strike.isEmpty() && strike != QStringLiteral("none"))
+            d += QStringLiteral(" strike");
+        const QString colour = charColour();
+        if (!colour.isEmpty())
+            d += QStringLiteral(" colour=") + colour;
+        return d;
+    }
+
+    void addText(const QString &text)
+    {
+        const QString format = currentRunFormat();
+        if (format != m_runFormat)
+            endRun();
+        m_runFormat = format;
+        m_runText += text;
+    }
+
+    void endRun()
+    {
+        if (!m_runText.isEmpty())
+            lines << QStringLiteral("  «%1» %2").arg(m_runText, m_runFormat);
+        m_runText.clear();
+        m_runFormat.clear();
+    }
+
+    void startParagraph(const QString &style)
+    {
+        m_paragraphStyle = style;
+        m_inParagraph = true;
+        QString align = property(style, QStringLiteral("text-align"));
+        align = align == QStringLiteral("center") ? QStringLiteral("centre")
+              : align == QStringLiteral("end") || align == QStringLiteral("right") ? QStringLiteral("right")
+              : align == QStringLiteral("justify") ? QStringLiteral("justify")
+                                                   : QStringLiteral("left");
+        QString list = m_listStyle;
+        if (list.isEmpty())
+            list = property(style, QStringLiteral("list-style-name"));
+        const bool bullet = m_inList > 0 && m_bulletLists.contains(list);
+        lines << paragraphLine(align, twipsOf(property(style, QStringLiteral("margin-left"))),
+                               twipsOf(property(style, QStringLiteral("margin-right"))),
+                               twipsOf(property(style, QStringLiteral("text-indent"))), bullet);
+    }
+
+    void read(const QByteArray &xml)
+    {
+        QXmlStreamReader x(xml);
+        QString styleName;
+        QString listStyleName;
+        bool inBody = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            const QStringView name = x.name();
+            const QXmlStreamAttributes a = x.attributes();
+            if (x.isStartElement()) {
+                if (name == u"font-face") {
+                    m_fontFaces.insert(a.value(QLatin1String("style:name")).toString(),
+                                       a.value(QLatin1String("svg:font-family")).toString().remove(u'\''));
+                } else if (name == u"style" && !inBody) {
+                    styleName = a.value(QLatin1String("style:name")).toString();
+                    Style &s = m_styles[styleName];
+                    s.parent = a.value(QLatin1String("style:parent-style-name")).toString();
+                    if (a.hasAttribute(QLatin1String("style:list-style-name")))
+                        s.properties.insert(QStringLiteral("list-style-name"),
+                                            a.value(QLatin1String("style:list-style-name")).toString());
+                } else if (name == u"default-style") {
+                    styleName.clear();
+                } else if ((name == u"text-properties" || name == u"paragraph-properties") && !inBody) {
+                    for (const QXmlStreamAttribute &attr : a) {
+                        if (styleName.isEmpty())
+                            m_defaults.insert(attr.name().toString(), attr.value().toString());
+                        else
+                            m_styles[styleName].properties.insert(attr.name().toString(), attr.value().toString());
+                    }
+                } else if (name == u"list-style") {
+                    listStyleName = a.value(QLatin1String("style:name")).toString();
+                } else if (name == u"list-level-style-bullet" && a.value(QLatin1String("text:level")) == u"1") {
+                    m_bulletLists.insert(listStyleName);
+                } else if (name == u"text" && x.namespaceUri().contains(u"office")) {
+                    inBody = true;
+                } else if (inBody && name == u"list") {
+                    ++m_inList;
+                    if (a.hasAttribute(QLatin1String("text:style-name")))
+                        m_listStyle = a.value(QLatin1String("text:style-name")).toString();
+                } else if (inBody && (name == u"p" || name == u"h")) {
+                    startParagraph(a.value(QLatin1String("text:style-name")).toString());
+                } else if (inBody && name == u"span") {
+                    m_spanStyles << a.value(QLatin1String("text:style-name")).toString();
+                } else if (inBody && name == u"s") {
+                    addText(QString(qMax(1, a.value(QLatin1String("text:c")).toInt()), u' '));
+                } else if (inBody && name == u"tab") {
+                    addText(QStringLiteral("\t"));
+                } else if (inBody && name == u"line-break") {
+                    addText(QString(QChar::LineSeparator));
+                }
+            } else if (x.isEndElement()) {
+                if (inBody && (name == u"p" || name == u"h")) {
+                    endRun();
+                    m_inParagraph = false;
+                } else if (inBody && name == u"span") {
+                    m_spanStyles.removeLast();
+                } else if (inBody && name == u"list") {
+                    if (--m_inList == 0)
+                        m_listStyle.clear();
+                } else if (name == u"text" && x.namespaceUri().contains(u"office")) {
+                    inBody = false;
+                }
+            } else if (x.isCharacters() && m_inParagraph) {
+                addText(x.text().toString());
+            }
+        }
+    }
+
+    QHash<QString, Style> m_styles;
+    QHash<QString, QString> m_defaults;
+    QHash<QString, QString> m_fontFaces;
+    QSet<QString> m_bulletLists;
+    QString m_paragraphStyle;
+    QStringList m_spanStyles;
+    QString m_listStyle;
+    int m_inList = 0;
+    bool m_inParagraph = false;
+    QString m_runText;
+    QString m_runFormat;
+};
+
+} // namespace
+
+class TestRtfLibreOffice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedStoryOpensIntactInLibreOffice();
+    void libreOfficeRtfOpensIntactInTheEditor();
+
+private:
+    // Converts the file with LibreOffice; the path of the result.
+    std::optional<QString> convert(const QString &file, const QString &format);
+
+    QString m_soffice;
+    QTemporaryDir m_dir;
+};
+
+void TestRtfLibreOffice::initTestCase()
+{
+    m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (m_soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QVERIFY(m_dir.isValid());
+}
+
+std::optional<QString> TestRtfLibreOffice::convert(const QString &file, const QString &format)
+{
+    const QString out = m_dir.filePath(QStringLiteral("out"));
+    QProcess soffice;
+    soffice.start(m_soffice, {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                              QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), out, file});
+    if (!soffice.waitForFinished(180000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        return std::nullopt;
+    }
+    const QString base = QFileInfo(file).completeBaseName();
+    const QString result = out + u'/' + base + u'.' + format.section(u':', 0, 0);
+    if (!QFile::exists(result))
+        return std::nullopt;
+    return result;
+}
+
+void TestRtfLibreOffice::savedStoryOpensIntactInLibreOffice()
+{
+    const QString arial = QStringLiteral("Arial");
+    QTextDocument doc;
+    DocumentMaker(doc)
+        .paragraph(blockFormat(Qt::AlignHCenter, 20, 40, 10))
+        .text(QStringLiteral("Il était "))
+        .text(QStringLiteral("gras"), charFormat(arial, 12, true))
+        .text(QStringLiteral(" "))
+        .text(QStringLiteral("penché"), charFormat(arial, 12, false, true))
+        .text(QStringLiteral(" "))
+        .text(QStringLiteral("souligné"), charFormat(arial, 12, false, false, true))
+        .text(QStringLiteral(" "))
+        .text(QStringLiteral("barré"), charFormat(arial, 12, false, false, false, true))
+        .text(QStringLiteral(" "))
+        .text(QStringLiteral("rouge"), charFormat(arial, 12, false, false, false, false, Qt::red))
+        .text(QStringLiteral(" "))
+        .text(QStringLiteral("Times 18"), charFormat(QStringLiteral("Times New Roman"), 18))
+        .paragraph(blockFormat(Qt::AlignLeft, 10), true).text(QStringLiteral("puce € 中"))
+        .paragraph(blockFormat(Qt::AlignLeft), true).text(QStringLiteral("seconde"))
+        .paragraph(blockFormat(Qt::AlignRight, 0, 15)).text(QStringLiteral("fin à droite"))
+        .paragraph(blockFormat(Qt::AlignJustify)).text(QStringLiteral("justifié"));
+
+    const QString path = m_dir.filePath(QStringLiteral("recit.rtf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(writeRtf(doc));
+    file.close();
+
+    const auto converted = convert(path, QStringLiteral("fodt"));
+    QVERIFY2(converted, "LibreOffice did not convert the file");
+    QFile fodt(*converted);
+    QVERIFY(fodt.open(QIODevice::ReadOnly));
+    const QStringList seen = FlatOdt(fodt.readAll()).lines;
+    const QStringList written = describeAsRtf(doc);
+    if (seen != written)
+        qInfo().noquote() << "LibreOffice shows:\n" << seen.join(u'\n') << "\nthe editor had:\n" << written.join(u'\n');
+    QCOMPARE(seen, written);
+}
+
+void TestRtfLibreOffice::libreOfficeRtfOpensIntactInTheEditor()
+{
+    // A document as LibreOffice keeps it, with every attribute the editor sets.
+    const QByteArray fodt = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls>
+  <style:font-face style:name="Arial" svg:font-family="Arial"/>
+  <style:font-face style:name="Times New Roman" svg:font-family="'Times New Roman'"/>
+ </office:font-face-decls>
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="center" fo:margin-left="0.25in" fo:margin-right="0.5in" fo:text-indent="0.125in"/>
+  </style:style>
+  <style:style style:name="P2" style:family="paragraph" style:list-style-name="L1"/>
+  <style:style style:name="P3" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="end" fo:margin-right="0.25in"/>
+  </style:style>
+  <style:style style:name="P4" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="justify"/>
+  </style:style>
+  <style:style style:name="T0" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt"/></style:style>
+  <style:style style:name="T1" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt" fo:font-weight="bold"/></style:style>
+  <style:style style:name="T2" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt" fo:font-style="italic"/></style:style>
+  <style:style style:name="T3" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt" style:text-underline-style="solid" style:text-underline-width="auto" style:text-underline-color="font-color"/></style:style>
+  <style:style style:name="T4" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt" style:text-line-through-style="solid"/></style:style>
+  <style:style style:name="T5" style:family="text"><style:text-properties style:font-name="Arial" fo:font-size="12pt" fo:color="#0000ff"/></style:style>
+  <style:style style:name="T6" style:family="text"><style:text-properties style:font-name="Times New Roman" fo:font-size="18pt"/></style:style>
+  <text:list-style style:name="L1">
+   <text:list-level-style-bullet text:level="1" text:bullet-char="•">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" text:list-tab-stop-position="0.5in" fo:text-indent="-0.25in" fo:margin-left="0.5in"/>
+    </style:list-level-properties>
+   </text:list-level-style-bullet>
+  </text:list-style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="P1"><text:span text:style-name="T0">Il était </text:span><text:span text:style-name="T1">gras</text:span><text:span text:style-name="T0"> </text:span><text:span text:style-name="T2">penché</text:span><text:span text:style-name="T0"> </text:span><text:span text:style-name="T3">souligné</text:span><text:span text:style-name="T0"> </text:span><text:span text:style-name="T4">barré</text:span><text:span text:style-name="T0"> </text:span><text:span text:style-name="T5">bleu</text:span><text:span text:style-name="T0"> </text:span><text:span text:style-name="T6">Times 18</text:span></text:p>
+   <text:list text:style-name="L1">
+    <text:list-item><text:p text:style-name="P2"><text:span text:style-name="T0">puce € Привет</text:span></text:p></text:list-item>
+    <text:list-item><text:p text:style-name="P2"><text:span text:style-name="T0">seconde</text:span></text:p></text:list-item>
+   </text:list>
+   <text:p text:style-name="P3"><text:span text:style-name="T0">fin à droite</text:span></text:p>
+   <text:p text:style-name="P4"><text:span text:style-name="T0">justifié</text:span></text:p>
+  </office:text>
+ </office:body>
+</office:document>
+)";
+    const QString path = m_dir.filePath(QStringLiteral("libreoffice.fodt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fodt);
+    file.close();
+
+    const auto converted = convert(path, QStringLiteral("rtf"));
+    QVERIFY2(converted, "LibreOffice did not convert the file");
+    QFile rtf(*converted);
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+
+    QTextDocument doc;
+    const RtfReadResult result = readRtf(rtf.readAll(), doc);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    const QString arial = QStringLiteral("font=Arial size=12");
+    QCOMPARE(describe(doc), QStringList({
+        QStringLiteral("¶ centre left=24 right=48 first=12"),
+        QStringLiteral("  «Il était » ") + arial,
+        QStringLiteral("  «gras» ") + arial + QStringLiteral(" bold"),
+        QStringLiteral("  « » ") + arial,
+        QStringLiteral("  «penché» ") + arial + QStringLiteral(" italic"),
+        QStringLiteral("  « » ") + arial,
+        QStringLiteral("  «souligné» ") + arial + QStringLiteral(" underline"),
+        QStringLiteral("  « » ") + arial,
+        QStringLiteral("  «barré» ") + arial + QStringLiteral(" strike"),
+        QStringLiteral("  « » ") + arial,
+        QStringLiteral("  «bleu» ") + arial + QStringLiteral(" colour=#0000ff"),
+        QStringLiteral("  « » ") + arial,
+        QStringLiteral("  «Times 18» font=Times New Roman size=18"),
+        QStringLiteral("¶ left left=24 right=0 first=0 bullet=disc indent=1 width=24"),
+        QStringLiteral("  «puce € Привет» ") + arial,
+        QStringLiteral("¶ left left=24 right=0 first=0 bullet=disc indent=1 width=24"),
+        QStringLiteral("  «seconde» ") + arial,
+        QStringLiteral("¶ right left=0 right=24 first=0"),
+        QStringLiteral("  «fin à droite» ") + arial,
+        QStringLiteral("¶ justify left=0 right=0 first=0"),
+        QStringLiteral("  «justifié» ") + arial,
+    }));
+}
+
+QTEST_MAIN(TestRtfLibreOffice)
+#include "tst_rtflibreoffice.moc"
