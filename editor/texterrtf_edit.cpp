@@ -181,6 +181,17 @@ void TexteRTF_Edit::setupControls()
             QStringLiteral("Mettre ou actualiser la copie du fichier dans la bibliothèque"), this);
     Coche_CopieBibliothèque->setObjectName(QStringLiteral("Coche_CopieBibliothèque"));
     Coche_CopieBibliothèque->setGeometry(pixels(120, 6960, 5055, 195));
+    // The caption was drawn for a smaller system font: shrink the font until
+    // the whole caption fits the design width, and give the box its height.
+    QFont petite = Coche_CopieBibliothèque->font();
+    while (Coche_CopieBibliothèque->sizeHint().width() > Coche_CopieBibliothèque->width()
+           && petite.pointSizeF() > 6.5) {
+        petite.setPointSizeF(petite.pointSizeF() - 0.5);
+        Coche_CopieBibliothèque->setFont(petite);
+    }
+    Coche_CopieBibliothèque->resize(Coche_CopieBibliothèque->width(),
+                                    std::max(Coche_CopieBibliothèque->height(),
+                                             Coche_CopieBibliothèque->sizeHint().height()));
     Coche_CopieBibliothèque->hide();
 
     setTabOrder(Saisie_nomfic, Saisie_texte);
@@ -253,29 +264,22 @@ void TexteRTF_Edit::chargeFichier(const QString &chemin)
     if (fichier.open(QIODevice::ReadOnly))
         contenu = fichier.readAll();
 
-    QString probleme;
-    if (!contenu.startsWith("{\\rtf")) {
-        probleme = QStringLiteral("Ce fichier n'est pas un texte RTF.");
-    } else {
-        const RtfReadResult resultat = readRtf(contenu, *document);
-        if (!resultat.ok)
-            probleme = resultat.error.isEmpty() ? QStringLiteral("Ce fichier est abîmé.") : resultat.error;
-    }
-    if (probleme.isEmpty())
+    const RtfReadResult resultat = readRtf(contenu, *document);
+    if (resultat.ok)
         return;
 
+    // The file stays as it is on disk unless the pupil saves.
     QString message;
-    if (contenu.startsWith("{\\rtf") && !document->isEmpty()) {
+    if (document->isEmpty()) {
+        document->clear();
+        message = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert comme texte.").arg(NomFichier)
+                + FinDeLigne + resultat.error + FinDeLigne
+                + QStringLiteral("Le texte est vide ; le fichier ne sera remplacé que si vous enregistrez.");
+    } else {
         message = QStringLiteral("Le fichier « %1 » est abîmé : une partie du texte peut manquer.")
                           .arg(NomFichier)
-                + FinDeLigne + probleme + FinDeLigne
+                + FinDeLigne + resultat.error + FinDeLigne
                 + QStringLiteral("Relisez le texte avant de l'enregistrer.");
-    } else {
-        document->clear();
-        message = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert comme texte.")
-                          .arg(NomFichier)
-                + FinDeLigne + probleme + FinDeLigne
-                + QStringLiteral("Le texte est vide ; le fichier ne sera remplacé que si vous enregistrez.");
     }
     showMessage(message, MsgStyle::Exclamation, titreMessage());
 }

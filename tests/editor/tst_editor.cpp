@@ -1,5 +1,6 @@
 #include "fakeservices.h"
 #include "fontchooser.h"
+#include "fontdialog.h"
 #include "globals.h"
 #include "rtfreader.h"
 #include "script.h"
@@ -7,7 +8,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -85,6 +92,8 @@ private slots:
 
     // Presentation commands.
     void fontDialogKeepsWhatAMixedSelectionLacks();
+    void fontDialogGivesItsValues_data();
+    void fontDialogGivesItsValues();
     void alignmentButtons_data();
     void alignmentButtons();
     void marginsGrowFromTheSecondCharacter();
@@ -107,6 +116,7 @@ private slots:
     // Mends.
     void failedSaveKeepsTheWindowAndText_data();
     void failedSaveKeepsTheWindowAndText();
+    void fileThatIsNotRtfOpensEmpty_data();
     void fileThatIsNotRtfOpensEmpty();
     void unsafeNameStaysInItsFolder_data();
     void unsafeNameStaysInItsFolder();
@@ -305,10 +315,14 @@ void TstEditor::closeQuestion_data()
     QTest::addColumn<bool>("stillOpen");
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<bool>("fileRewritten");
-    QTest::newRow("Cancel keeps the window") << int(MsgAnswer::Annuler) << true << QString() << false;
-    QTest::newRow("No throws the changes away") << int(MsgAnswer::Non) << false << QString() << false;
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Cancel keeps the window") << int(MsgAnswer::Annuler) << true << QString() << false << false;
+    QTest::newRow("No throws the changes away") << int(MsgAnswer::Non) << false << QString() << false << false;
     QTest::newRow("Yes saves under the name box") << int(MsgAnswer::Oui) << false
-                                                  << QStringLiteral("Classe_A3F.rtf") << true;
+                                                  << QStringLiteral("Classe_A3F.rtf") << true << false;
+    QTest::newRow("Escape, Cancel") << int(MsgAnswer::Annuler) << true << QString() << false << true;
+    QTest::newRow("Escape, Yes") << int(MsgAnswer::Oui) << false << QStringLiteral("Classe_A3F.rtf") << true
+                                 << true;
 }
 
 void TstEditor::closeQuestion()
@@ -317,12 +331,16 @@ void TstEditor::closeQuestion()
     QFETCH(bool, stillOpen);
     QFETCH(QString, nameAfter);
     QFETCH(bool, fileRewritten);
+    QFETCH(bool, byEscape);
 
     const QByteArray story = storyFile("Il \xe9tait une fois.");
     auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), story);
     typeText(*editor, QStringLiteral("Fin"));
     m_services->answers = {answer};
-    editor->close();
+    if (byEscape)
+        QTest::keyClick(textArea(*editor), Qt::Key_Escape);
+    else
+        editor->close();
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].text, QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"));
@@ -499,6 +517,47 @@ void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
         QCOMPARE(format.foreground().color(), QColor(255, 0, 0));
         QVERIFY(!format.fontItalic());
     }
+}
+
+void TstEditor::fontDialogGivesItsValues_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Annuler") << false;
+}
+
+void TstEditor::fontDialogGivesItsValues()
+{
+    QFETCH(bool, accept);
+    FontChoice values; // Arial 12: a name the font list may not hold
+    const FontChoice given = values;
+    QWidget owner;
+    DialogFontChooser chooser(&owner);
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *names = dialog->findChild<QFontComboBox *>(QStringLiteral("Police_nom"));
+        seen = names->fontFilters() == QFontComboBox::ScalableFonts;
+        QTest::mouseClick(dialog->findChild<QCheckBox *>(QStringLiteral("Police_gras")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("Couleur_9")), Qt::LeftButton); // red
+        auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("Police_taille"));
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("20")));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    chooser.choose(values);
+    QVERIFY(seen);
+
+    FontChoice expected = given;
+    if (accept) {
+        expected.bold = true;
+        expected.size = 20;
+        expected.color = QColor(255, 0, 0);
+    }
+    QCOMPARE(values, expected);
 }
 
 void TstEditor::alignmentButtons_data()
@@ -827,22 +886,35 @@ void TstEditor::failedSaveKeepsTheWindowAndText()
     QCOMPARE(savedName(), QString());
 }
 
+void TstEditor::fileThatIsNotRtfOpensEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("textShown");
+    QTest::newRow("plain text") << QByteArray("Liste des courses : pain, lait.") << QString();
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("damaged RTF with text") << QByteArray("{\\rtf1\\ansi Il \xe9tait une fois")
+                                           << QStringLiteral("Il était une fois");
+}
+
 void TstEditor::fileThatIsNotRtfOpensEmpty()
 {
-    const QByteArray notRtf = "Liste des courses : pain, lait.";
-    auto editor = openOn(QStringLiteral("courses.rtf"), notRtf);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, textShown);
+    auto editor = openOn(QStringLiteral("courses.rtf"), content);
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
     QCOMPARE(m_services->messages[0].title, QStringLiteral("Conteval "));
     QVERIFY(m_services->messages[0].text.contains(QStringLiteral("courses.rtf")));
-    QCOMPARE(textArea(*editor)->toPlainText(), QString());
+    QCOMPARE(textArea(*editor)->toPlainText(), textShown);
     QCOMPARE(nameBox(*editor)->text(), QStringLiteral("courses"));
 
+    // Closing at once leaves the file as it was.
     editor->close();
     QVERIFY(!editor->isVisible());
     QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(read(folder() + QStringLiteral("courses.rtf")), notRtf);
+    QCOMPARE(read(folder() + QStringLiteral("courses.rtf")), content);
+    QCOMPARE(savedName(), QStringLiteral("courses.rtf"));
 }
 
 void TstEditor::unsafeNameStaysInItsFolder_data()
