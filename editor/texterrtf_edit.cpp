@@ -237,12 +237,15 @@ void TexteRTF_Edit::Load()
     QSize interieur = size();
     if (largeur > 0) {
         Saisie_texte->resize(largeur, Saisie_texte->height());
-        if (interieur.width() < Saisie_texte->width() + 10)
-            interieur.setWidth((largeur + 20) * twipsParPixel / twipsParPixel - cadre.width());
+        if (interieur.width() < Saisie_texte->width() + 10) {
+            const int largeurExterieure = (Saisie_texte->width() + 20) * twipsParPixel;
+            interieur.setWidth(largeurExterieure / twipsParPixel - cadre.width());
+        }
     }
     if (hauteur > 0) {
         Saisie_texte->resize(Saisie_texte->width(), hauteur);
-        interieur.setHeight((hauteur + 113) * twipsParPixel / twipsParPixel - cadre.height());
+        const int hauteurExterieure = (Saisie_texte->height() + 113) * twipsParPixel;
+        interieur.setHeight(hauteurExterieure / twipsParPixel - cadre.height());
         Coche_CopieBibliothèque->move(Coche_CopieBibliothèque->x(),
                                       Saisie_texte->y() + Saisie_texte->height() + 5);
     }

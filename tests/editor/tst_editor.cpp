@@ -257,6 +257,14 @@ void TstEditor::openingOnAStoryShowsItAndClosesSilently()
     QCOMPARE(editor->focusWidget(), nameBox(*editor));
     QVERIFY(!editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"))->isVisible());
     QCOMPARE(editor->size(), QSize(348, 488));
+    QCOMPARE(textArea(*editor)->document()->defaultFont().family(), QStringLiteral("Arial"));
+    QCOMPARE(textArea(*editor)->document()->defaultFont().pointSize(), 12);
+    QCOMPARE(nameBox(*editor)->palette().color(QPalette::Text), QColor(0, 0, 192));
+    QVERIFY(!nameBox(*editor)->hasSelectedText());
+
+    // Tab leads from the name box to the text area.
+    QTest::keyClick(nameBox(*editor), Qt::Key_Tab);
+    QCOMPARE(editor->focusWidget(), textArea(*editor));
 
     editor->close();
     QVERIFY(!editor->isVisible());
