@@ -7,3 +7,4 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build"
 cd "$top/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300
+bash "$top/scripts/fuzz.sh"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the RTF fuzz target with clang in its own folder (build-fuzz) and
+# runs it for a bounded time from the seed files in fuzz/corpus. A crash, a
+# sanitizer report or a hang makes the script fail; the input that caused it
+# is left in build-fuzz/ as crash-*, leak-* or timeout-*.
+# Usage: scripts/fuzz.sh [seconds]   (60 by default)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-fuzz"
+seconds="${1:-60}"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" --target fuzz_rtf -j2
+
+# The fuzzer adds what it finds to its corpus: work on a copy of the seeds.
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp "$top"/fuzz/corpus/* "$corpus"/
+
+# Qt keeps some memory until the very end of the process: leaks are not
+# reported, every other fault is.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+  "$build/fuzz/fuzz_rtf" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
