@@ -1,11 +1,16 @@
 #include "fablotin.h"
 
+#include "cp1252.h"
+#include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
 #include "services.h"
+#include "storyexport.h"
 #include "storytemplate.h"
+#include "texterrtf_edit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -51,18 +57,6 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
-}
-
-// Leading and trailing spaces only, as the author box's rule wants.
-QString sansEspaces(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The number at the start of an encoded line, from its first three characters;
@@ -465,11 +459,38 @@ void Fablotin::Liste_Reponses_Click()
 
 void Fablotin::Saisie_nomfic_Change()
 {
-    Btn_VersTTexte->setVisible(!sansEspaces(Saisie_nomfic->text()).isEmpty());
+    Btn_VersTTexte->setVisible(!trimSpaces(Saisie_nomfic->text()).isEmpty());
 }
 
 void Fablotin::Btn_VersTTexte_Click()
 {
+    Reponses[QuestionCourante] = texteRecit();
+
+    const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
+    const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));
+
+    const QString nom = Fic_GestionFichiers::Fn_NomUnique(CheminProgramme,
+                                                          storyFilePattern(Saisie_nomfic->text()));
+    if (nom.isEmpty()) {
+        showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
+                                   "n'a été trouvé pour « %1 » dans le dossier du programme.")
+                        .arg(trimSpaces(Saisie_nomfic->text())),
+                    MsgStyle::Exclamation, windowTitle());
+        return;
+    }
+    QSaveFile fichier(CheminProgramme + nom);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(document) != document.size()
+        || !fichier.commit()) {
+        showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 ».\n%2")
+                        .arg(QDir::toNativeSeparators(CheminProgramme + nom), fichier.errorString()),
+                    MsgStyle::Exclamation, windowTitle());
+        return;
+    }
+
+    ScriptEchange = editorScript(CheminProgramme, nom, frameGeometry().size());
+
+    TexteRTF_Edit editeur(this);
+    editeur.exec();
 }
 
 // ---- Helpers -----------------------------------------------------------------

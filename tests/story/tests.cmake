@@ -2,6 +2,10 @@ fablotin_add_test(tst_storytemplate
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storytemplate.cpp
     LIBS story common
     LABELS story)
+fablotin_add_test(tst_storyexport
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storyexport.cpp
+    LIBS story common
+    LABELS story)
 fablotin_add_test(tst_fablotin
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
     LIBS story splash common

@@ -4,8 +4,13 @@
 #include "globals.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <unistd.h>
 
 using Message = FakeServices::Message;
 
@@ -21,6 +26,48 @@ char *toString(const Message &m)
     return QTest::toString(QStringLiteral("[%1] %2: %3").arg(m.style).arg(m.title, m.text));
 }
 } // namespace QTest
+
+// Stands in for the pupil at the editor: as soon as the modal editor shows,
+// notes the parameters it was given and closes it.
+class Editeur : public QObject
+{
+public:
+    Editeur()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (QWidget *editeur = QApplication::activeModalWidget()) {
+                script = ScriptEchange;
+                ++ouvertures;
+                editeur->close();
+            }
+        });
+        timer.start(5);
+    }
+
+    QTimer timer;
+    QString script;
+    int ouvertures = 0;
+};
+
+namespace {
+
+// The stories of the program folder, by name.
+QStringList recits(const Dossier &dossier)
+{
+    return QDir(dossier.chemin()).entryList({u"*.rtf"_qs}, QDir::Files, QDir::Name);
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray entete = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                          "Arial;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                          "\\viewkind4\\uc1\\pard\\f0\\fs24 \r\n";
+
+} // namespace
 
 class TestFablotin : public QObject
 {
@@ -394,6 +441,168 @@ private slots:
         QCOMPARE(ecran.texte(), QString());
         ecran.precedent();
         QCOMPARE(ecran.texte(), u"Texte de la question 1"_qs);
+    }
+
+    // ---- Export ------------------------------------------------------------------
+
+    void exportWritesTheStoryAndOpensTheEditor()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"A"_qs);
+        ecran.suivant();
+        ecran.tape(u"B"_qs);
+        ecran.suivant();
+        ecran.tape(u"C"_qs); // still on screen: exported without moving away
+        ecran.tapeAuteur(u"Classe A"_qs);
+
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        QVERIFY(services.messages.isEmpty());
+
+        const QStringList fichiers = recits(dossier);
+        QCOMPARE(fichiers.size(), 1);
+        QVERIFY2(QRegularExpression(u"^Classe_A[0-9A-F]{2}\\.rtf$"_qs).match(fichiers[0]).hasMatch(),
+                 qPrintable(fichiers[0]));
+        QCOMPARE(contenu(dossier.chemin() + fichiers[0]),
+                 entete + "A B C \\par \r\nTexte r\xE9" "alis\xE9 par Classe A}");
+
+        const QSize dehors = ecran.window.frameGeometry().size();
+        QCOMPARE(editeur.script, u"[CHEMIN_DESTINATION]"_qs + dossier.chemin() + u"\r\n"
+                                 "[FICHIER_RTF]"_qs + fichiers[0] + u"\r\n"
+                                 "[NOM_DEFAUT]Recit_\r\n"
+                                 "[LARGEUR] %1\r\n"
+                                 "[HAUTEUR] %2\r\n"
+                                 "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs.arg(dehors.width()).arg(dehors.height()));
+
+        // The pupil may export again: a further file under a new name.
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 2);
+        QCOMPARE(recits(dossier).size(), 2);
+    }
+
+    void exportNamesTheFileAfterTheAuthor_data()
+    {
+        QTest::addColumn<QString>("auteur");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("ligneAuteur");
+        QTest::newRow("leading space") << u" Léa"_qs << u"^_Léa[0-9A-F]{2}\\.rtf$"_qs
+                                       << QByteArray("Texte r\xE9" "alis\xE9 par L\xE9" "a}");
+        QTest::newRow("question mark") << u"Qui?"_qs << u"^Qui[0-9A-F]{3}\\.rtf$"_qs
+                                       << QByteArray("Texte r\xE9" "alis\xE9 par Qui?}");
+        QTest::newRow("slashes stay in the folder")
+            << u"CM1/CM2\\B"_qs << u"^CM1_CM2_B[0-9A-F]{2}\\.rtf$"_qs
+            << QByteArray("Texte r\xE9" "alis\xE9 par CM1/CM2\\\\B}");
+    }
+
+    void exportNamesTheFileAfterTheAuthor()
+    {
+        QFETCH(QString, auteur);
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, ligneAuteur);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.tapeAuteur(auteur);
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+
+        const QStringList fichiers = recits(dossier);
+        QCOMPARE(fichiers.size(), 1);
+        QVERIFY2(QRegularExpression(nom).match(fichiers[0]).hasMatch(), qPrintable(fichiers[0]));
+        QVERIFY(contenu(dossier.chemin() + fichiers[0]).endsWith("\r\n" + ligneAuteur));
+        const QStringList tout = QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(tout.size(), 2); // the template and the story, no sub-folder
+    }
+
+    void exportKeepsLineBreaksAndOddCharacters()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tape(u"Il pleut"_qs);
+        QTest::keyClick(ecran.recit(), Qt::Key_Return);
+        ecran.tape(u"{très} fort \\ Ōmi"_qs);
+        ecran.tapeAuteur(u"Moi"_qs);
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        const QStringList fichiers = recits(dossier);
+        QCOMPARE(fichiers.size(), 1);
+        QCOMPARE(contenu(dossier.chemin() + fichiers[0]),
+                 entete + "Il pleut\\line \\{tr\xE8s\\} fort \\\\ \\u332?mi \\par \r\nTexte r\xE9" "alis\xE9 par Moi}");
+    }
+
+    void exportFailureIsToldAndNoEditorOpens_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("folder gone") << u"absent"_qs;
+        QTest::newRow("folder read-only") << u"lecture"_qs;
+        QTest::newRow("every name taken") << u"plein"_qs;
+    }
+
+    void exportFailureIsToldAndNoEditorOpens()
+    {
+        QFETCH(QString, cas);
+        if (cas == u"lecture"_qs && ::geteuid() == 0)
+            QSKIP("a read-only folder does not stop the superuser");
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tapeAuteur(u"A"_qs);
+        if (cas == u"absent"_qs) {
+            QVERIFY(QDir(dossier.chemin()).removeRecursively());
+        } else if (cas == u"lecture"_qs) {
+            QVERIFY(QFile::setPermissions(dossier.chemin(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        } else {
+            for (int n = 0; n < 256; ++n)
+                dossier.ecrit(u"A%1.rtf"_qs.arg(n, 2, 16, QLatin1Char('0')).toUpper().replace(u"RTF"_qs, u"rtf"_qs),
+                              QByteArray());
+        }
+        const QString avant = ScriptEchange;
+
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 0);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].style, 48);
+        QCOMPARE(services.ends, 0);
+        QCOMPARE(ScriptEchange, avant);
+        if (cas == u"lecture"_qs)
+            QFile::setPermissions(dossier.chemin(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner);
+        // The message names the file it could not write, or the author it found no name for.
+        const QString nomme = cas == u"plein"_qs ? u"« A »"_qs : u"« "_qs + dossier.chemin() + u"A"_qs;
+        QVERIFY2(services.messages[0].text.contains(nomme), qPrintable(services.messages[0].text));
+    }
+
+    void newStoryAfterExportHidesTheAuthor()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.suivant();
+        ecran.suivant();
+        ecran.tapeAuteur(u"Classe A"_qs);
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        QVERIFY(ecran.bouton("Btn_VersTTexte")->isVisible());
+
+        ecran.clique("Btn_Nouveau");
+        QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
+        QVERIFY(!ecran.auteur()->isVisible());
+        QVERIFY(!ecran.w("Etiq(1)")->isVisible());
+        QCOMPARE(ecran.auteur()->text(), QString());
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
     }
 
     // ---- The window itself ----------------------------------------------------

@@ -1,0 +1,98 @@
+#include "storyexport.h"
+
+#include "commun.h"
+#include "cp1252.h"
+#include "fic_gestionfichiers.h"
+
+#include <cmath>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+const QString storyHeader = QStringLiteral(
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
+    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs24 ");
+
+QString rtfText(const QString &text)
+{
+    QString rtf;
+    rtf.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            rtf += u'\\';
+            rtf += c;
+            break;
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n':
+            rtf += QLatin1String("\\line ");
+            break;
+        default:
+            if (Cp1252::canEncode(c))
+                rtf += c;
+            else
+                rtf += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+            break;
+        }
+    }
+    return rtf;
+}
+
+} // namespace
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString storyDocument(const QStringList &texts, const QString &author)
+{
+    QString document = storyHeader + crlf;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            document += rtfText(text) + u' ';
+    }
+    document += QLatin1String("\\par ") + crlf;
+    document += QStringLiteral("Texte réalisé par ") + rtfText(trimSpaces(author));
+    document += u'}';
+    return Commun::Fn_Remplace(document, QStringLiteral("  "), QStringLiteral(" "));
+}
+
+QString storyFilePattern(const QString &author)
+{
+    return Fic_GestionFichiers::Fn_NomSur(Commun::Fn_Remplace(author, QStringLiteral(" "), QStringLiteral("_")))
+           + QStringLiteral("??.rtf");
+}
+
+QString formatSingle(float value)
+{
+    const QString sign = std::signbit(value) ? QString() : QStringLiteral(" ");
+    QString digits = QString::number(double(value), 'g', 7);
+    const double rounded = digits.toDouble();
+    if (std::isfinite(rounded) && rounded == std::floor(rounded) && std::fabs(rounded) < 1e15)
+        digits = QString::number(rounded, 'f', 0);
+    return sign + digits;
+}
+
+QString editorScript(const QString &folder, const QString &fileName, QSize outerSize)
+{
+    return QStringLiteral("[CHEMIN_DESTINATION]") + folder + crlf
+           + QStringLiteral("[FICHIER_RTF]") + fileName + crlf
+           + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf
+           + QStringLiteral("[LARGEUR]") + formatSingle(float(outerSize.width())) + crlf
+           + QStringLiteral("[HAUTEUR]") + formatSingle(float(outerSize.height())) + crlf
+           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + crlf;
+}

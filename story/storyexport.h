@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The story the export writes: an RTF document of one paragraph followed by
+// the author line, its file name pattern and the editor's parameters.
+
+// Text without its leading and trailing spaces (spaces only, not tabs).
+QString trimSpaces(const QString &text);
+
+// The story document for the pupil's texts (questions 1, 2, ... in order; the
+// empty ones are left out) and the author as typed. The texts and the author
+// are written as RTF text: "\", "{" and "}" escaped, a typed line break as
+// \line, a character that Windows-1252 cannot hold as \uN?. Every other
+// character is one Windows-1252 character, so Cp1252::encode loses nothing.
+QString storyDocument(const QStringList &texts, const QString &author);
+
+// The pattern for Fn_NomUnique: the author (not stripped) with "_" for each
+// space, made safe as a file name, then "??.rtf".
+QString storyFilePattern(const QString &author);
+
+// A single-precision number as the parameter script writes it: a leading
+// space when it is not negative, up to seven significant digits, "." as the
+// decimal separator, a whole number without point or exponent.
+QString formatSingle(float value);
+
+// The six lines handed to the editor, each ended by CR LF.
+QString editorScript(const QString &folder, const QString &fileName, QSize outerSize);

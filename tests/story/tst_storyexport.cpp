@@ -1,0 +1,117 @@
+#include "cp1252.h"
+#include "storyexport.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                          "Arial;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                          "\\viewkind4\\uc1\\pard\\f0\\fs24 \r\n";
+
+} // namespace
+
+class TestStoryExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExampleByteForByte()
+    {
+        const QByteArray file = Cp1252::encode(storyDocument({u"A"_qs, u"B"_qs, u"C"_qs}, u"Classe A"_qs));
+        QCOMPARE(file, header + "A B C \\par \r\nTexte r\xE9" "alis\xE9 par Classe A}");
+    }
+
+    void documentBody_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("body"); // what follows the header
+
+        QTest::newRow("an empty question adds nothing")
+            << QStringList{u"A"_qs, QString(), u"C"_qs} << u"Moi"_qs
+            << u"A C \\par \r\nTexte réalisé par Moi}"_qs;
+        QTest::newRow("no text at all") << QStringList{QString(), QString()} << u"Moi"_qs
+                                        << u"\\par \r\nTexte réalisé par Moi}"_qs;
+        QTest::newRow("text ending in a space: one space left")
+            << QStringList{u"A "_qs, u"B"_qs} << u"Moi"_qs << u"A B \\par \r\nTexte réalisé par Moi}"_qs;
+        QTest::newRow("three spaces become two, four become two")
+            << QStringList{u"un   deux    trois"_qs} << u"Moi"_qs
+            << u"un  deux  trois \\par \r\nTexte réalisé par Moi}"_qs;
+        QTest::newRow("author stripped of its spaces")
+            << QStringList{u"A"_qs} << u"  Léa et Tom  "_qs << u"A \\par \r\nTexte réalisé par Léa et Tom}"_qs;
+        QTest::newRow("backslash and braces escaped")
+            << QStringList{u"a\\b {c}"_qs} << u"{Moi}"_qs
+            << u"a\\\\b \\{c\\} \\par \r\nTexte réalisé par \\{Moi\\}}"_qs;
+        QTest::newRow("outside Windows-1252 as \\uN?")
+            << QStringList{u"Ōmi € 😀"_qs} << u"Łucja"_qs
+            << u"\\u332?mi € \\u-10179?\\u-8704? \\par \r\nTexte réalisé par \\u321?ucja}"_qs;
+        QTest::newRow("typed line breaks kept as \\line")
+            << QStringList{u"Il pleut.\nIl vente.\r\nIl neige.\rFin."_qs} << u"Moi"_qs
+            << u"Il pleut.\\line Il vente.\\line Il neige.\\line Fin. \\par \r\nTexte réalisé par Moi}"_qs;
+        QTest::newRow("space before a line break collapses")
+            << QStringList{u"fin \nsuite"_qs} << u"Moi"_qs << u"fin \\line suite \\par \r\nTexte réalisé par Moi}"_qs;
+    }
+
+    void documentBody()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, author);
+        QFETCH(QString, body);
+        const QString document = storyDocument(texts, author);
+        QCOMPARE(document, Cp1252::decode(header) + body);
+        for (QChar c : document)
+            QVERIFY(Cp1252::canEncode(c));
+    }
+
+    void filePattern_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("spaces as _") << u"Classe A"_qs << u"Classe_A??.rtf"_qs;
+        QTest::newRow("leading space kept") << u" Léa"_qs << u"_Léa??.rtf"_qs;
+        QTest::newRow("? stays a random digit") << u"Qui?"_qs << u"Qui???.rtf"_qs;
+        QTest::newRow("no way out of the folder") << u"CM1/CM2\\B"_qs << u"CM1_CM2_B??.rtf"_qs;
+        QTest::newRow("characters a file name cannot hold") << u"a:b*c"_qs << u"a_b_c??.rtf"_qs;
+    }
+
+    void filePattern()
+    {
+        QFETCH(QString, author);
+        QTEST(storyFilePattern(author), "pattern");
+    }
+
+    void singleFormat_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 648.0f << u" 648"_qs;
+        QTest::newRow("zero") << 0.0f << u" 0"_qs;
+        QTest::newRow("fraction") << 541.5f << u" 541.5"_qs;
+        QTest::newRow("below one") << 0.25f << u" 0.25"_qs;
+        QTest::newRow("negative") << -3.0f << u"-3"_qs;
+        QTest::newRow("seven digits") << 1234567.0f << u" 1234567"_qs;
+        QTest::newRow("seven significant digits") << 3.14159265f << u" 3.141593"_qs;
+        QTest::newRow("large whole number, no exponent") << 16777216.0f << u" 16777220"_qs;
+    }
+
+    void singleFormat()
+    {
+        QFETCH(float, value);
+        QTEST(formatSingle(value), "text");
+    }
+
+    void editorParameters()
+    {
+        QCOMPARE(editorScript(u"/ecole/fablotin/"_qs, u"Classe_A3F.rtf"_qs, QSize(648, 541)),
+                 u"[CHEMIN_DESTINATION]/ecole/fablotin/\r\n"
+                 "[FICHIER_RTF]Classe_A3F.rtf\r\n"
+                 "[NOM_DEFAUT]Recit_\r\n"
+                 "[LARGEUR] 648\r\n"
+                 "[HAUTEUR] 541\r\n"
+                 "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoryExport)
+#include "tst_storyexport.moc"
