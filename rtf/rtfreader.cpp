@@ -202,6 +202,7 @@ private:
     void flushBytes();
     void syncCharFormat();
     void commitFont();
+    void decodeFontName();
     void commitColour();
     int codePageOfFont(int number) const;
     QTextCharFormat charFormat(const CharState &chars) const;
@@ -471,6 +472,14 @@ void RtfReader::fontTableWord(Word word, const RtfToken &token)
         m_font = Font{};
         m_fontName.clear();
         break;
+    case Word::Unicode:
+        if (m_fontPending) {
+            decodeFontName();
+            const int unit = token.parameter < 0 ? token.parameter + 65536 : token.parameter;
+            m_font.name += unit >= 0 && unit <= 0xFFFF ? QChar(char16_t(unit)) : QChar(QChar::ReplacementCharacter);
+            m_skipCount = state().unicodeSkip;
+        }
+        break;
     case Word::FontCharset:  m_font.charset = token.parameter; break;
     case Word::FontCodePage: m_font.codePage = token.parameter; break;
     default:                 break;
@@ -580,6 +589,11 @@ void RtfReader::handleText(QByteArrayView text)
         m_bytes += text;
         break;
     case Destination::FontTable:
+        if (m_skipCount > 0) {
+            const qsizetype skipped = qMin<qsizetype>(m_skipCount, text.size());
+            m_skipCount -= int(skipped);
+            text = text.sliced(skipped);
+        }
         for (char c : text) {
             if (c == ';')
                 commitFont();
@@ -608,7 +622,9 @@ void RtfReader::handleByte(char byte)
             m_bytes += byte;
         break;
     case Destination::FontTable:
-        if (m_fontPending)
+        if (m_skipCount > 0)
+            --m_skipCount;
+        else if (m_fontPending)
             m_fontName += byte;
         break;
     default:
@@ -649,14 +665,21 @@ void RtfReader::commitFont()
     if (!m_fontPending)
         return;
     m_fontPending = false;
+    decodeFontName();
     Font font = m_font;
-    const int codePage = font.codePage > 0
-        ? font.codePage
-        : RtfCodePages::codePageForCharset(font.charset, m_documentCodePage);
-    m_codePages.decode(codePage, m_fontName.trimmed(), font.name);
+    font.name = font.name.trimmed();
     m_fonts.insert(m_fontNumber, font);
     // A font's name may be re-read after text already used the number.
     m_charFormatSent = false;
+}
+
+void RtfReader::decodeFontName()
+{
+    const int codePage = m_font.codePage > 0
+        ? m_font.codePage
+        : RtfCodePages::codePageForCharset(m_font.charset, m_documentCodePage);
+    m_codePages.decode(codePage, m_fontName, m_font.name);
+    m_fontName.clear();
 }
 
 void RtfReader::commitColour()

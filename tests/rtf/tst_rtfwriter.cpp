@@ -69,8 +69,10 @@ void TestRtfWriter::roundTrip_data()
             .text(QStringLiteral("vert"), charFormat(arial, 12, false, false, false, false, QColor(0, 128, 0)))
             .text(QStringLiteral("noir"), charFormat(arial, 12, false, false, false, false, Qt::black));
     });
-    QTest::newRow("font name with an accent") << Maker([](QTextDocument &d) {
-        DocumentMaker(d).paragraph().text(QStringLiteral("x"), charFormat(QStringLiteral("Comédie Sans"), 12));
+    QTest::newRow("font names beyond ASCII") << Maker([](QTextDocument &d) {
+        DocumentMaker(d).paragraph()
+            .text(QStringLiteral("x"), charFormat(QStringLiteral("Comédie Sans"), 12))
+            .text(QStringLiteral("y"), charFormat(QStringLiteral("微软雅黑"), 12));
     });
     QTest::newRow("alignments and indents") << Maker([](QTextDocument &d) {
         DocumentMaker(d)
