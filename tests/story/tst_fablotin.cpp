@@ -411,6 +411,23 @@ private slots:
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
     }
 
+    void counterFitsFromQuestionTen()
+    {
+        FakeServices services;
+        Dossier dossier;
+        QStringList douze{u"Question 1"_qs};
+        for (int i = 2; i <= 12; ++i)
+            douze << u"----"_qs << u"Question %1"_qs.arg(i);
+        dossier.trame(u"longue.txt"_qs, douze);
+        Ecran ecran(dossier);
+        for (int i = 1; i < 12; ++i)
+            ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"12/12"_qs);
+        const QLabel *compteur = ecran.w<QLabel>("Etiq_Compteur");
+        QVERIFY(QFontMetrics(compteur->font()).horizontalAdvance(compteur->text()) <= compteur->width());
+        QCOMPARE(compteur->geometry(), QRect(292, 356, 45, 25));
+    }
+
     // ---- A click while a question is being shown ----------------------------
 
     void clickWhileShowingActsOnTheNewQuestion()
@@ -784,10 +801,17 @@ private slots:
         QVERIFY(!splash->isModal());
         QCOMPARE(splash->parentWidget(), &ecran.window);
 
-        // Clicking the small logo while it is open brings the same one forward.
+        // Clicking the small logo while it is open brings the same one forward,
+        // its timer still running from the first showing.
+        const QTimer *timer = splash->findChild<QTimer *>(u"timUnload"_qs);
+        QVERIFY(timer);
+        QTest::qWait(100);
+        const int reste = timer->remainingTime();
         QTest::mouseClick(ecran.w("LogoTavik"), Qt::LeftButton);
         QCOMPARE(ecran.window.findChildren<frmSplash *>().size(), 1);
         QVERIFY(splash);
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->remainingTime() <= reste);
 
         splash->close();
         QTRY_VERIFY(!splash);

@@ -64,6 +64,14 @@ private slots:
             QVERIFY(Cp1252::canEncode(c));
     }
 
+    void longStoryCollapsesToTheEnd()
+    {
+        // Spaces far past 32,767 characters are reached like the first ones.
+        const QString longText = QString(40000, u'a') + u"  fin   "_qs;
+        const QString document = storyDocument({longText, u"B"_qs}, u"Moi"_qs);
+        QVERIFY(document.endsWith(QString(40000, u'a') + u" fin  B \\par \r\nTexte réalisé par Moi}"_qs));
+    }
+
     void filePattern_data()
     {
         QTest::addColumn<QString>("author");
