@@ -10,8 +10,9 @@ RtfCodePages::~RtfCodePages() = default;
 int RtfCodePages::codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
-    case 0:   return 1252; // ANSI
-    case 2:   return 1252; // Symbol: its bytes are kept as Latin letters
+    case 0:   // ANSI
+    case 2:   // Symbol: its bytes are kept as Latin letters
+        return 1252;
     case 77:  return 10000;
     case 128: return 932;
     case 129: return 949;

@@ -1,6 +1,6 @@
 #include "frmsplash.h"
 
-#include "version.h"
+#include "versioninfo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -131,18 +131,19 @@ void frmSplash::setupControls()
 void frmSplash::load()
 {
     const QFileInfo file(programFile);
+    const VersionInfo version = programVersionInfo();
     const QDateTime date = file.lastModified();
     if (date.isValid()) {
         lblVersion->setText(QStringLiteral(" Version %1.%2.%3 du %4")
-                                .arg(FABLOTIN_VERSION_MAJOR)
-                                .arg(FABLOTIN_VERSION_MINOR)
-                                .arg(FABLOTIN_VERSION_PATCH)
+                                .arg(version.major)
+                                .arg(version.minor)
+                                .arg(version.revision)
                                 .arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
         keepRightEdge(lblVersion);
     }
     Lbl_Module->setText(file.completeBaseName());
     keepRightEdge(Lbl_Module);
-    etiq_copyright->setText(QStringLiteral(FABLOTIN_COPYRIGHT));
+    etiq_copyright->setText(version.copyright);
 
     timUnload->setInterval(2000);
     timUnload->start();
@@ -160,5 +161,5 @@ void frmSplash::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
