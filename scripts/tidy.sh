@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (checks in .clang-tidy) over the project's sources; any
+# finding fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/setup.sh" run test
+[ -f "$top/build/compile_commands.json" ] ||
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The generated sources (moc) must exist before they are analysed.
+cmake --build "$top/build"
+cd "$top"
+git ls-files '*.cpp' | grep -v -E '^(fuzz|bench)/' |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p "$top/build" --quiet 2> >(grep -v 'warnings generated' >&2)
+echo "clang-tidy: no findings"
