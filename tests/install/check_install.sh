@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix, checks the portable program folder
+# (program, sample templates beside it, French captions, icons) and the
+# desktop entry, then starts the installed program from another folder: it
+# must start and keep running. What it shows on those templates is the main
+# window's own tests' matter.
+# Usage: check_install.sh <build folder>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*"; exit 1; }
+for f in Fablotin conte_de_fees.txt aventure.txt enquete.txt \
+         translations/qtbase_fr.qm icons/fablotin.png \
+         share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+grep -qx "Exec=\"$prefix/Fablotin\"" "$prefix/share/applications/fablotin.desktop" ||
+  fail "the desktop entry does not start $prefix/Fablotin"
+[ -x "$prefix/Fablotin" ] || fail "Fablotin is not executable"
+
+cd /
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/Fablotin" || status=$?
+[ "$status" -eq 124 ] || fail "the installed program ended by itself (status $status)"
+echo "install: portable folder, desktop entry and start-up are right"
