@@ -1,0 +1,120 @@
+#include "frenchtranslation.h"
+#include "services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+// The real message boxes: what the pupil sees and what each button answers.
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+    // Shows the box, then presses the button with the given caption (or Enter
+    // when empty) and returns the answer; `seen` receives the box's look.
+    struct Seen {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList captions;
+        QString defaultCaption;
+        QString title;
+        QString text;
+    };
+
+    int answer(int style, const QString &press, Seen &seen)
+    {
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen.icon = box->icon();
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
+            for (QAbstractButton *b : box->buttons())
+                seen.captions << b->text().remove(u'&');
+            if (press.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text().remove(u'&') == press)
+                    b->click();
+            }
+        });
+        return showMessage(QStringLiteral("Voulez-vous sauver ?\r\nDeuxième ligne"), style,
+                           QStringLiteral("Conteval "));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(installFrenchTranslation(*QCoreApplication::instance())); }
+
+    void boxes_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("defaultCaption");
+
+        const QStringList ok = {QStringLiteral("OK")};
+        const QStringList ouiNon = {QStringLiteral("Oui"), QStringLiteral("Non")};
+        const QStringList ouiNonAnnuler = {QStringLiteral("Oui"), QStringLiteral("Non"),
+                                           QStringLiteral("Annuler")};
+        const int critical = QMessageBox::Critical;
+        const int warning = QMessageBox::Warning;
+        const int question = QMessageBox::Question;
+        QTest::newRow("16, Enter") << 16 << QString() << 1 << critical << ok << QStringLiteral("OK");
+        QTest::newRow("48, Enter") << 48 << QString() << 1 << warning << ok << QStringLiteral("OK");
+        QTest::newRow("35, Enter is Yes") << 35 << QString() << 6 << question << ouiNonAnnuler << QStringLiteral("Oui");
+        QTest::newRow("35, No") << 35 << QStringLiteral("Non") << 7 << question << ouiNonAnnuler << QStringLiteral("Oui");
+        QTest::newRow("35, Cancel") << 35 << QStringLiteral("Annuler") << 2 << question << ouiNonAnnuler << QStringLiteral("Oui");
+        QTest::newRow("36, Enter is Yes") << 36 << QString() << 6 << question << ouiNon << QStringLiteral("Oui");
+        QTest::newRow("36, No") << 36 << QStringLiteral("Non") << 7 << question << ouiNon << QStringLiteral("Oui");
+    }
+
+    void boxes()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, press);
+        QFETCH(int, expected);
+        QFETCH(int, icon);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, defaultCaption);
+
+        Seen seen;
+        QCOMPARE(answer(style, press, seen), expected);
+        QCOMPARE(int(seen.icon), icon);
+        QStringList sortedSeen = seen.captions;
+        QStringList sortedExpected = captions;
+        sortedSeen.sort();
+        sortedExpected.sort();
+        QCOMPARE(sortedSeen, sortedExpected);
+        QCOMPARE(seen.defaultCaption.remove(u'&'), defaultCaption);
+        QCOMPARE(seen.title, QStringLiteral("Conteval "));
+        QCOMPARE(seen.text, QStringLiteral("Voulez-vous sauver ?\r\nDeuxième ligne"));
+    }
+
+    void escapeIsARefusal_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("35: Cancel") << 35 << 2;
+        QTest::newRow("36: No") << 36 << 7;
+    }
+
+    void escapeIsARefusal()
+    {
+        QFETCH(int, style);
+        QFETCH(int, expected);
+        QTimer::singleShot(0, this, [] {
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        });
+        QCOMPARE(showMessage(QStringLiteral("?"), style, QStringLiteral("Conteval ")), expected);
+    }
+};
+
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"
