@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -78,6 +80,29 @@ int ligneChoisie(const QListWidget *liste)
     const QList<QListWidgetItem *> choix = liste->selectedItems();
     return choix.isEmpty() ? -1 : liste->row(choix.first());
 }
+
+// A push button whose caption wraps onto as many lines as its width needs,
+// as the export button's long caption must.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(area.adjusted(2, 0, -2, 0),
+                             Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
+};
 
 } // namespace
 
@@ -223,7 +248,7 @@ void Fablotin::setupAuthor()
     Saisie_nomfic->hide();
     Etiq[1]->setBuddy(Saisie_nomfic);
 
-    Btn_VersTTexte = new QPushButton(QStringLiteral("Terminer le récit au traitement de texte"), this);
+    Btn_VersTTexte = new WrappingButton(QStringLiteral("Terminer le récit au traitement de texte"), this);
     Btn_VersTTexte->setObjectName(QStringLiteral("Btn_VersTTexte"));
     Btn_VersTTexte->setGeometry(488, 460, 145, 45);
     Btn_VersTTexte->setAccessibleName(Btn_VersTTexte->text());
