@@ -19,7 +19,16 @@ trap 'rm -rf "$corpus"' EXIT
 cp "$top"/fuzz/corpus/* "$corpus"/
 
 # Qt keeps some memory until the very end of the process: leaks are not
-# reported, every other fault is.
+# reported, every other fault is. The fuzzer's progress goes to a log; its end
+# is shown, and more of it when it fails.
+log="$build/fuzz.log"
+status=0
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
   "$build/fuzz/fuzz_rtf" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
+  -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$log"
+  echo "fuzz_rtf failed (status $status); the input is in $build/"
+  exit "$status"
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
