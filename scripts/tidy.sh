@@ -4,8 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh" run test
-[ -f "$top/build/compile_commands.json" ] ||
-  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFABLOTIN_TESTS=ON
 # The generated sources (moc) must exist before they are analysed.
 cmake --build "$top/build"
 cd "$top"
