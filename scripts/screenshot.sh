@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Takes the README's picture of the main window: starts Fablotin under Xvfb on
+# its sample templates, picks the fairy tale, walks to its last question taking
+# proposals, types an author, and saves the screen to docs/fablotin.png.
+# Usage: scripts/screenshot.sh [output.png]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$top/docs/fablotin.png}
+bash "$top/scripts/setup.sh" run look
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$top/build" --target Fablotin
+
+# Places are those of the window's controls, in pixels.
+xvfb-run -a -s "-screen 0 642x515x24" bash -s "$top/build/app/Fablotin" "$out" <<'SESSION'
+"$1" & program=$!
+sleep 3                                            # the splash closes after 2 s
+xdotool mousemove 330 30 click 1; sleep 1          # the second template
+for _ in 1 2 3 4 5 6 7; do
+  xdotool mousemove 200 107 click 1; sleep 0.3     # a proposal
+  xdotool mousemove 376 366 click 1; sleep 0.6     # next question
+done
+xdotool mousemove 200 92 click 1; sleep 0.3
+xdotool mousemove 300 488 click 1; sleep 0.2       # the author box
+xdotool type --delay 30 "La classe de CM1"; sleep 0.5
+import -window root "$2"
+kill "$program"
+SESSION
+echo "saved $out"
