@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ constexpr NamedColour colours[] = {
 };
 
 constexpr int swatchSize = 30;
+constexpr double maxSampleSize = 36.0;
 const int sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 } // namespace
@@ -55,6 +57,8 @@ void FontDialog::setupWidgets()
     m_size = new QComboBox(this);
     m_size->setObjectName(QStringLiteral("Police_taille"));
     m_size->setEditable(true);
+    m_size->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_size->setMinimumContentsLength(4);
     for (int size : sizes)
         m_size->addItem(QString::number(size));
 
@@ -94,7 +98,15 @@ void FontDialog::setupWidgets()
     m_sample = new QLabel(QStringLiteral("Il était une fois…"), this);
     m_sample->setObjectName(QStringLiteral("Police_exemple"));
     m_sample->setAlignment(Qt::AlignCenter);
-    m_sample->setMinimumHeight(60);
+    // Room for the largest sample from the start: the dialog must not grow
+    // under the pupil's mouse when a bigger size is picked.
+    QFont largest = m_sample->font();
+    largest.setPointSizeF(maxSampleSize);
+    largest.setBold(true);
+    const QFontMetrics largestMetrics(largest);
+    m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_sample->setMinimumWidth(largestMetrics.horizontalAdvance(m_sample->text()) + 16);
+    m_sample->setFixedHeight(largestMetrics.height() + 16);
     m_sample->setFrameShape(QFrame::StyledPanel);
     m_sample->setAutoFillBackground(true);
     QPalette samplePalette = m_sample->palette();
@@ -182,7 +194,7 @@ void FontDialog::showSample()
 {
     const FontChoice current = values();
     QFont font(current.name);
-    font.setPointSizeF(std::min(current.size, 36.0));
+    font.setPointSizeF(std::min(current.size, maxSampleSize));
     font.setBold(current.bold);
     font.setItalic(current.italic);
     font.setUnderline(current.underline);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QFile>
@@ -94,6 +95,7 @@ private slots:
     void fontDialogKeepsWhatAMixedSelectionLacks();
     void fontDialogGivesItsValues_data();
     void fontDialogGivesItsValues();
+    void fontDialogKeepsItsSizeForABigFont();
     void alignmentButtons_data();
     void alignmentButtons();
     void marginsGrowFromTheSecondCharacter();
@@ -566,6 +568,28 @@ void TstEditor::fontDialogGivesItsValues()
         expected.color = QColor(255, 0, 0);
     }
     QCOMPARE(values, expected);
+}
+
+void TstEditor::fontDialogKeepsItsSizeForABigFont()
+{
+    // The pupil picks a big bold font: the dialog stays where and as big as
+    // it was, and the sample still shows whole.
+    FontDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize before = dialog.size();
+    auto *sizes = dialog.findChild<QComboBox *>(QStringLiteral("Police_taille"));
+    QVERIFY(sizes->width() > sizes->fontMetrics().horizontalAdvance(QStringLiteral("72")) + 20);
+    QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("Police_gras")), Qt::LeftButton);
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("72")));
+    QApplication::processEvents();
+
+    QCOMPARE(dialog.size(), before);
+    auto *sample = dialog.findChild<QLabel *>(QStringLiteral("Police_exemple"));
+    const QFontMetrics shown(sample->font());
+    QVERIFY(sample->font().bold());
+    QVERIFY(sample->contentsRect().width() >= shown.horizontalAdvance(sample->text()));
+    QVERIFY(sample->contentsRect().height() >= shown.height());
 }
 
 void TstEditor::alignmentButtons_data()
