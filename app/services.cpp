@@ -16,6 +16,9 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // Names typed by the pupil or found on disk may hold "<" and ">": they
+        // are shown as typed, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (style) {
         case MsgStyle::Critique:

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +96,26 @@ private slots:
         QCOMPARE(seen.defaultCaption.remove(u'&'), defaultCaption);
         QCOMPARE(seen.title, QStringLiteral("Conteval "));
         QCOMPARE(seen.text, QStringLiteral("Voulez-vous sauver ?\r\nDeuxième ligne"));
+    }
+
+    void textIsShownAsTyped()
+    {
+        // An author or file name that looks like markup shows its brackets.
+        const QString text = QStringLiteral("Aucun nom libre pour « <b>Léa</b> »");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            format = label->textFormat();
+            shown = label->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(showMessage(text, 48, QStringLiteral("Fablotin")), 1);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text);
     }
 
     void escapeIsARefusal_data()
