@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -406,8 +407,11 @@ void Fablotin::afficheSplash()
 
 bool Fablotin::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click: the left button pressed and released on the logo.
     if (watched == LogoTavik && event->type() == QEvent::MouseButtonRelease) {
-        afficheSplash();
+        const auto *souris = static_cast<const QMouseEvent *>(event);
+        if (souris->button() == Qt::LeftButton && LogoTavik->rect().contains(souris->position().toPoint()))
+            afficheSplash();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -815,6 +815,9 @@ private slots:
 
         splash->close();
         QTRY_VERIFY(!splash);
+        // A right click is no click on the logo.
+        QTest::mouseClick(ecran.w("LogoTavik"), Qt::RightButton);
+        QVERIFY(!ecran.window.findChild<frmSplash *>());
         QTest::mouseClick(ecran.w("LogoTavik"), Qt::LeftButton);
         splash = ecran.window.findChild<frmSplash *>();
         QVERIFY(splash);
