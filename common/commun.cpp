@@ -18,4 +18,15 @@ QString Fn_Remplace(const QString &Texte, const QString &Cherche, const QString 
     return r;
 }
 
+QString trimSpaces(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
 } // namespace Commun

@@ -10,4 +10,8 @@ namespace Commun {
 // spaces by one turns three spaces into two. Cherche must not be empty.
 QString Fn_Remplace(const QString &Texte, const QString &Cherche, const QString &Par);
 
+// Text without its leading and trailing spaces (spaces only, not tabs), as
+// the author's name and the parameter script's values are stripped.
+QString trimSpaces(const QString &text);
+
 } // namespace Commun

@@ -1,5 +1,6 @@
 #include "texterrtf_edit.h"
 
+#include "commun.h"
 #include "editorfiles.h"
 #include "fic_gestionfichiers.h"
 #include "fontdialog.h"
@@ -300,7 +301,7 @@ void TexteRTF_Edit::Init_ToolbarValidation()
 bool TexteRTF_Edit::Sauvegarde()
 {
     const QString nomPrecedent = NomFichier;
-    NomFichier = withRtfExtension(Saisie_nomfic->text().trimmed());
+    NomFichier = withRtfExtension(Commun::trimSpaces(Saisie_nomfic->text()));
     // Whatever is typed, the file stays in its folder.
     NomFichier = Fic_GestionFichiers::Fn_NomSur(NomFichier);
 

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include "commun.h"
 #include "services.h"
 
 namespace Script {
@@ -30,13 +31,7 @@ QString Fn_LitCle(const QString &Cle, const QString &TexteScript)
         return {};
     const qsizetype start = p + Cle.size();
     const qsizetype end = valueEnd(s, start);
-    // Only spaces are stripped, as the script's writers pad with spaces alone.
-    QStringView v = QStringView(s).mid(start, end - start);
-    while (v.startsWith(u' '))
-        v = v.mid(1);
-    while (v.endsWith(u' '))
-        v.chop(1);
-    return v.toString();
+    return Commun::trimSpaces(s.mid(start, end - start));
 }
 
 QString Fn_EcritCle(const QString &Cle, const QString &TexteScript, const QString &Valeur)

@@ -1,5 +1,6 @@
 #include "fablotin.h"
 
+#include "commun.h"
 #include "cp1252.h"
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
@@ -488,7 +489,7 @@ void Fablotin::Liste_Reponses_Click()
 
 void Fablotin::Saisie_nomfic_Change()
 {
-    Btn_VersTTexte->setVisible(!trimSpaces(Saisie_nomfic->text()).isEmpty());
+    Btn_VersTTexte->setVisible(!Commun::trimSpaces(Saisie_nomfic->text()).isEmpty());
 }
 
 void Fablotin::Btn_VersTTexte_Click()
@@ -503,7 +504,7 @@ void Fablotin::Btn_VersTTexte_Click()
     if (nom.isEmpty()) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
                                    "n'a été trouvé pour « %1 » dans le dossier du programme.")
-                        .arg(trimSpaces(Saisie_nomfic->text())),
+                        .arg(Commun::trimSpaces(Saisie_nomfic->text())),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }

@@ -47,17 +47,6 @@ QString rtfText(const QString &text)
 
 } // namespace
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString storyDocument(const QStringList &texts, const QString &author)
 {
     QString document = storyHeader + crlf;
@@ -66,7 +55,7 @@ QString storyDocument(const QStringList &texts, const QString &author)
             document += rtfText(text) + u' ';
     }
     document += QLatin1String("\\par ") + crlf;
-    document += QStringLiteral("Texte réalisé par ") + rtfText(trimSpaces(author));
+    document += QStringLiteral("Texte réalisé par ") + rtfText(Commun::trimSpaces(author));
     document += u'}';
     return Commun::Fn_Remplace(document, QStringLiteral("  "), QStringLiteral(" "));
 }

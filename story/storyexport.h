@@ -7,9 +7,6 @@
 // The story the export writes: an RTF document of one paragraph followed by
 // the author line, its file name pattern and the editor's parameters.
 
-// Text without its leading and trailing spaces (spaces only, not tabs).
-QString trimSpaces(const QString &text);
-
 // The story document for the pupil's texts (questions 1, 2, ... in order; the
 // empty ones are left out) and the author as typed. The texts and the author
 // are written as RTF text: "\", "{" and "}" escaped, a typed line break as

@@ -47,6 +47,23 @@ private slots:
         QCOMPARE(r, QString(40000, u'a') + QStringLiteral(" b "));
     }
 
+    void trimSpaces_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("both ends") << QStringLiteral("  Classe A  ") << QStringLiteral("Classe A");
+        QTest::newRow("only spaces") << QStringLiteral("   ") << QString();
+        QTest::newRow("tabs and no-break spaces stay")
+                << QStringLiteral("\tLéa\u00a0") << QStringLiteral("\tLéa\u00a0");
+    }
+
+    void trimSpaces()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+        QCOMPARE(Commun::trimSpaces(texte), attendu);
+    }
+
     void cp1252RoundTrip()
     {
         QByteArray all;
