@@ -1,11 +1,11 @@
 #include "rtfdocumentbuilder.h"
 
+#include "rtfformat.h"
+
 #include <QTextDocument>
 #include <QTextList>
 
 namespace {
-
-constexpr double TwipsPerPixel = 15.0;
 
 // Characters that would make blocks, frames or objects of their own if
 // inserted as text; the reader gives paragraphs and line breaks otherwise.

@@ -2,6 +2,7 @@
 
 #include "rtfcodepage.h"
 #include "rtfdocumentbuilder.h"
+#include "rtfformat.h"
 #include "rtftokenizer.h"
 
 #include <QBrush>
@@ -35,18 +36,6 @@ enum class Destination : unsigned char {
     Skip,
 };
 
-struct CharState {
-    int font = 0;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    int colour = 0;
-
-    bool operator==(const CharState &) const = default;
-};
-
 struct ParagraphState {
     Qt::Alignment alignment = Qt::AlignLeft;
     int leftTwips = 0;
@@ -59,7 +48,7 @@ struct ParagraphState {
 };
 
 struct GroupState {
-    CharState chars;
+    RtfCharState chars;
     ParagraphState paragraph;
     Destination destination = Destination::Text;
     bool starred = false;   // \* read: an unknown destination that follows is skipped
@@ -205,7 +194,7 @@ private:
     void decodeFontName();
     void commitColour();
     int codePageOfFont(int number) const;
-    QTextCharFormat charFormat(const CharState &chars) const;
+    QTextCharFormat charFormat(const RtfCharState &chars) const;
     RtfParagraph paragraph(const ParagraphState &state);
     bool isBulletLevel(int listOverride, int level);
 
@@ -238,7 +227,7 @@ private:
     QByteArray m_bytes;     // text bytes not decoded yet
     QString m_decoded;
     bool m_charFormatSent = false;
-    CharState m_sentChars;
+    RtfCharState m_sentChars;
 };
 
 RtfReadResult RtfReader::read()
@@ -404,7 +393,7 @@ void RtfReader::documentWord(Word word, const RtfToken &token)
 
 void RtfReader::textWord(Word word, const RtfToken &token)
 {
-    CharState &chars = state().chars;
+    RtfCharState &chars = state().chars;
     ParagraphState &para = state().paragraph;
     const int value = token.parameter;
     switch (word) {
@@ -431,7 +420,7 @@ void RtfReader::textWord(Word word, const RtfToken &token)
         break;
     }
     case Word::Plain:
-        chars = CharState{};
+        chars = RtfCharState{};
         chars.font = m_defaultFont;
         break;
     case Word::Bold:            chars.bold = isOn(token); break;
@@ -652,7 +641,7 @@ void RtfReader::flushBytes()
 
 void RtfReader::syncCharFormat()
 {
-    const CharState &chars = state().chars;
+    const RtfCharState &chars = state().chars;
     if (m_charFormatSent && chars == m_sentChars)
         return;
     m_builder.setCharFormat(charFormat(chars));
@@ -699,7 +688,7 @@ int RtfReader::codePageOfFont(int number) const
     return RtfCodePages::codePageForCharset(found->charset, m_documentCodePage);
 }
 
-QTextCharFormat RtfReader::charFormat(const CharState &chars) const
+QTextCharFormat RtfReader::charFormat(const RtfCharState &chars) const
 {
     QTextCharFormat format;
     const auto font = m_fonts.constFind(chars.font);

@@ -1,6 +1,7 @@
 #include "rtfwriter.h"
 
 #include "cp1252.h"
+#include "rtfformat.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double TwipsPerPixel = 15.0;
-
-// The character attributes as RTF states them: font and colour are indexes
-// into the tables written in the header.
-struct CharAttributes {
-    int font = 0;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    int colour = 0;
-};
 
 int twips(double pixels)
 {
@@ -46,7 +33,7 @@ private:
     void writeCharAttributes(int formatIndex, const QTextCharFormat &format);
     void writeText(QStringView text, QByteArray &out);
 
-    CharAttributes attributesOf(const QTextCharFormat &format);
+    RtfCharState attributesOf(const QTextCharFormat &format);
     int fontIndex(const QString &family);
     int colourIndex(QRgb rgb);
 
@@ -62,14 +49,14 @@ private:
 
     QByteArray m_body;
     bool m_needDelimiter = false;  // a control word was written and text may follow
-    CharAttributes m_written;      // the state of the reader at this point of the body
+    RtfCharState m_written;      // the state of the reader at this point of the body
 
     std::vector<QString> m_fonts;
     QHash<QString, int> m_fontIndexes;
     int m_symbolFont = -1;
     std::vector<QRgb> m_colours;
     QHash<QRgb, int> m_colourIndexes;
-    std::unordered_map<int, CharAttributes> m_attributesByFormat;
+    std::unordered_map<int, RtfCharState> m_attributesByFormat;
 };
 
 RtfWriter::RtfWriter(const QTextDocument &doc)
@@ -150,7 +137,7 @@ void RtfWriter::writeCharAttributes(int formatIndex, const QTextCharFormat &form
     auto found = m_attributesByFormat.find(formatIndex);
     if (found == m_attributesByFormat.end())
         found = m_attributesByFormat.emplace(formatIndex, attributesOf(format)).first;
-    const CharAttributes &a = found->second;
+    const RtfCharState &a = found->second;
 
     if (a.font != m_written.font)
         word("\\f", a.font);
@@ -206,9 +193,9 @@ void RtfWriter::writeText(QStringView text, QByteArray &out)
     }
 }
 
-CharAttributes RtfWriter::attributesOf(const QTextCharFormat &format)
+RtfCharState RtfWriter::attributesOf(const QTextCharFormat &format)
 {
-    CharAttributes a;
+    RtfCharState a;
     QString family;
     const QStringList families = format.fontFamilies().toStringList();
     if (!families.isEmpty())

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the reader and the writer agree on: the document's unit and the
+// character attributes as RTF states them.
+
+// Margins and indents are pixels in the document, twips in RTF.
+constexpr double TwipsPerPixel = 15.0;
+
+// Font and colour are indexes into the document's font and colour tables.
+struct RtfCharState {
+    int font = 0;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int colour = 0;
+
+    bool operator==(const RtfCharState &) const = default;
+};
