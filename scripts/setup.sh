@@ -8,11 +8,17 @@ uses=("$@")
 [ ${#uses[@]} -gt 0 ] || uses=(run)
 
 wanted=()
-while read -r name tag _; do
+while read -r name tags; do
   case "$name" in ''|'#'*) continue ;; esac
-  if [ -z "${tag:-}" ] || [[ " ${uses[*]} " == *" $tag "* ]]; then
-    wanted+=("$name")
+  # Untagged packages are for every use; a tagged one for any of its tags.
+  take=yes
+  if [ -n "${tags:-}" ]; then
+    take=no
+    for tag in $tags; do
+      if [[ " ${uses[*]} " == *" $tag "* ]]; then take=yes; fi
+    done
   fi
+  if [ "$take" = yes ]; then wanted+=("$name"); fi
 done < "$top/packages.txt"
 
 missing=()
