@@ -3,9 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <QTime>
 
+#include <cerrno>
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace Fic_GestionFichiers {
 namespace {
@@ -35,7 +42,102 @@ QString fillMarks(const QString &pattern, const auto &nextDigit)
     return name;
 }
 
+const QString disquePlein = QStringLiteral("le disque est plein");
+
+// Why a write failed: from the error of the failing call where it tells,
+// otherwise from what the folder, the file and the disk show now.
+QString raisonEchec(const QString &chemin, qint64 taille, int erreur, const QString &texteSysteme)
+{
+    switch (erreur) {
+    case ENOSPC:
+        return disquePlein;
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("la place accordée sur le disque est épuisée");
+#endif
+    case EFBIG:
+        return QStringLiteral("le fichier dépasse la taille permise");
+    case EROFS:
+        return QStringLiteral("le disque est protégé en écriture");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom du fichier est trop long");
+    case EIO:
+        return QStringLiteral("le disque a signalé une panne");
+    default:
+        break;
+    }
+
+    const QFileInfo fichier(chemin);
+    const QFileInfo dossier(fichier.absolutePath());
+    if (!dossier.isDir())
+        return QStringLiteral("le dossier n'existe pas");
+    if (fichier.isDir())
+        return QStringLiteral("un dossier porte déjà ce nom");
+    const QStorageInfo disque(dossier.absoluteFilePath());
+    if (disque.isValid() && disque.isReadOnly())
+        return QStringLiteral("le disque est protégé en écriture");
+    if (!dossier.isWritable())
+        return QStringLiteral("le dossier est protégé en écriture");
+    if (fichier.exists() && !fichier.isWritable())
+        return QStringLiteral("le fichier est protégé en écriture");
+    if (disque.isValid() && disque.bytesAvailable() < taille)
+        return disquePlein;
+    // The system's own words, in whatever language it speaks, only as a detail.
+    return QStringLiteral("le système a refusé l'écriture (%1)").arg(texteSysteme);
+}
+
+// Asks the system to put the bytes on the disk now, where a late failure
+// (a full network disk, a quota) shows up.
+bool surLeDisque(QSaveFile &fichier)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(fichier.handle()) == 0;
+#else
+    Q_UNUSED(fichier);
+    return true;
+#endif
+}
+
 } // namespace
+
+QString Fn_RefusEcriture(const QString &Chemin)
+{
+    if (QFileInfo(Chemin).isSymLink())
+        return QStringLiteral("ce nom est celui d'un lien vers un autre fichier");
+    return {};
+}
+
+WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu)
+{
+    if (QString refus = Fn_RefusEcriture(Chemin); !refus.isEmpty())
+        return {false, refus};
+
+    // QSaveFile writes beside the file and renames only at commit, so the old
+    // file stays whole until the new one is. But Qt 6.4's commit() renames even
+    // when its buffered bytes never reached the disk, and says it succeeded:
+    // every byte is written out and checked before commit() may run.
+    QSaveFile fichier(Chemin);
+    errno = 0;
+    if (!fichier.open(QIODevice::WriteOnly)) {
+        const int erreur = errno;
+        return {false, raisonEchec(Chemin, Contenu.size(), erreur, fichier.errorString())};
+    }
+    errno = 0;
+    const bool ecrit = fichier.write(Contenu) == Contenu.size() && fichier.flush() && surLeDisque(fichier)
+                       && fichier.size() == Contenu.size();
+    if (!ecrit) {
+        const int erreur = errno;
+        const QString texteSysteme = fichier.errorString();
+        fichier.cancelWriting(); // the half-written copy goes; the old file was never touched
+        return {false, raisonEchec(Chemin, Contenu.size(), erreur, texteSysteme)};
+    }
+    errno = 0;
+    if (!fichier.commit()) {
+        const int erreur = errno;
+        return {false, raisonEchec(Chemin, Contenu.size(), erreur, fichier.errorString())};
+    }
+    return {};
+}
 
 bool Fn_FichierExiste(const QString &Chemin)
 {

@@ -18,6 +18,22 @@ QString Fn_NomUnique(const QString &Dossier, const QString &Modele);
 // The bare name: no folder part, nothing from the first "." on.
 QString Fn_NomSansExtension(const QString &Nom);
 
+// The outcome of a write: done, or why not as a French clause to follow a
+// colon ("le disque est plein").
+struct WriteResult {
+    bool ok = true;
+    QString reason;
+};
+
+// Why nothing may be written at Chemin, before anything is tried: a name that
+// is a symbolic link would lead the write out of its folder. Empty when the
+// write may go ahead.
+QString Fn_RefusEcriture(const QString &Chemin);
+
+// Replaces the file Chemin by Contenu completely, or leaves the old file byte
+// for byte as it was and says why. Every write of the program goes through it.
+WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu);
+
 // Name with every character that would leave the intended folder or that a
 // file name cannot hold replaced by "_". Keeps "?", which patterns use.
 QString Fn_NomSur(const QString &Nom);

@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -317,19 +316,19 @@ bool TexteRTF_Edit::Sauvegarde()
 
 bool TexteRTF_Edit::ecritFichier(const QString &chemin, const QByteArray &contenu)
 {
-    // The old file is replaced only once the new one is complete.
-    QSaveFile fichier(chemin);
-    if (fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size()
-        && fichier.commit()) {
-        return true;
-    }
-    fichier.cancelWriting();
+    const Fic_GestionFichiers::WriteResult resultat = Fic_GestionFichiers::Fn_EcritFichier(chemin, contenu);
+    if (!resultat.ok)
+        signaleEchec(chemin, resultat.reason);
+    return resultat.ok;
+}
+
+void TexteRTF_Edit::signaleEchec(const QString &chemin, const QString &raison)
+{
     showMessage(QStringLiteral("Le texte n'a pas pu être enregistré dans le fichier :") + FinDeLigne
-                        + chemin + FinDeLigne
-                        + QStringLiteral("Le texte reste ouvert : changez le nom du fichier, "
-                                         "puis enregistrez de nouveau."),
+                        + chemin + FinDeLigne + QStringLiteral("Cause : %1.").arg(raison) + FinDeLigne
+                        + QStringLiteral("Le texte reste ouvert : vous pouvez l'enregistrer de nouveau, "
+                                         "au besoin sous un autre nom."),
                 MsgStyle::Exclamation, titreMessage());
-    return false;
 }
 
 bool TexteRTF_Edit::Fn_DemandeSauvegarde()

@@ -60,6 +60,7 @@ private:
     void valider();
 
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);
+    void signaleEchec(const QString &chemin, const QString &raison);
     QString titreMessage() const;
     QWidget *controleTexteActif() const;
 

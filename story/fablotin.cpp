@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -508,11 +507,11 @@ void Fablotin::Btn_VersTTexte_Click()
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
-    QSaveFile fichier(CheminProgramme + nom);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(document) != document.size()
-        || !fichier.commit()) {
-        showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 ».\n%2")
-                        .arg(QDir::toNativeSeparators(CheminProgramme + nom), fichier.errorString()),
+    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(CheminProgramme + nom,
+                                                                                          document);
+    if (!ecrit.ok) {
+        showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 » : %2.")
+                        .arg(QDir::toNativeSeparators(CheminProgramme + nom), ecrit.reason),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
