@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "fic_gestionfichiers.h"
 
 #include <QDir>
@@ -14,6 +15,12 @@ void touch(const QString &path)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+QByteArray contenu(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -112,6 +119,88 @@ private slots:
         QFETCH(QString, nom);
         QFETCH(QString, attendu);
         QCOMPARE(Fn_NomSur(nom), attendu);
+    }
+
+    // A class folder holding a story, a folder and a link to a file outside;
+    // a read-only folder holding a story. The write runs in a child process
+    // that meets the limits of each row.
+    void ecritFichier_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<int>("taille");     // of the new text
+        QTest::addColumn<qint64>("limite");  // file-size limit, -1 for none
+        QTest::addColumn<bool>("eleve");     // as an ordinary user
+        QTest::addColumn<QString>("raison"); // empty: written
+
+        QTest::newRow("replaces a story whole") << u"classe/conte.rtf"_qs << 100 << -1LL << false << QString();
+        QTest::newRow("new story") << u"classe/nouveau.rtf"_qs << 100 << -1LL << false << QString();
+        QTest::newRow("disk full midway") << u"classe/conte.rtf"_qs << 100 << 10LL << false
+                                          << u"le fichier dépasse la taille permise"_qs;
+        QTest::newRow("disk full midway, story over 16 KB") << u"classe/conte.rtf"_qs << 40000 << 20000LL
+                                                            << false << u"le fichier dépasse la taille permise"_qs;
+        QTest::newRow("disk full, new story") << u"classe/nouveau.rtf"_qs << 100 << 10LL << false
+                                              << u"le fichier dépasse la taille permise"_qs;
+        QTest::newRow("folder gone") << u"absent/conte.rtf"_qs << 100 << -1LL << false
+                                     << u"le dossier n'existe pas"_qs;
+        QTest::newRow("a folder of that name") << u"classe/dossier.rtf"_qs << 100 << -1LL << false
+                                               << u"un dossier porte déjà ce nom"_qs;
+        QTest::newRow("link out of the folder") << u"classe/lien.rtf"_qs << 100 << -1LL << false
+                                                << u"ce nom est celui d'un lien vers un autre fichier"_qs;
+        QTest::newRow("read-only folder") << u"lecture/conte.rtf"_qs << 100 << -1LL << true
+                                          << u"le dossier est protégé en écriture"_qs;
+        QTest::newRow("read-only file") << u"classe/protege.rtf"_qs << 100 << -1LL << true
+                                        << u"le fichier est protégé en écriture"_qs;
+    }
+
+    void ecritFichier()
+    {
+        QFETCH(QString, cible);
+        QFETCH(int, taille);
+        QFETCH(qint64, limite);
+        QFETCH(bool, eleve);
+        QFETCH(QString, raison);
+
+        QTemporaryDir racine;
+        const QString r = racine.path() + u'/';
+        QDir(r).mkpath(u"classe/dossier.rtf"_qs);
+        QDir(r).mkpath(u"dehors"_qs);
+        QDir(r).mkpath(u"lecture"_qs);
+        const QByteArray ancien = "{\\rtf1 Il \xe9tait une fois.}";
+        for (const char *nom : {"classe/conte.rtf", "classe/protege.rtf", "lecture/conte.rtf", "dehors/cible.rtf"}) {
+            QFile f(r + QString::fromLatin1(nom));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ancien) == ancien.size());
+        }
+        QVERIFY(QFile::link(r + u"dehors/cible.rtf"_qs, r + u"classe/lien.rtf"_qs));
+        // The pupil's account may enter every folder and write in the class folder only.
+        const auto lecture = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        const auto ecriture = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(r, lecture | QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(r + u"classe"_qs, lecture | ecriture));
+        QVERIFY(QFile::setPermissions(r + u"lecture"_qs, lecture));
+        QVERIFY(QFile::setPermissions(r + u"classe/protege.rtf"_qs, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+
+        const QString dossier = QFileInfo(r + cible).absolutePath();
+        const QStringList avant = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QByteArray avantCible = contenu(r + cible);
+        const QByteArray nouveau(taille, 'n');
+
+        const std::optional<QByteArray> rendu = runInChild({limite, eleve}, [&] {
+            const WriteResult resultat = Fn_EcritFichier(r + cible, nouveau);
+            return resultat.ok ? QByteArray() : resultat.reason.toUtf8();
+        });
+        QFile::setPermissions(r + u"lecture"_qs, lecture | QFileDevice::WriteOwner);
+        QVERIFY(rendu);
+        QCOMPARE(QString::fromUtf8(*rendu), raison);
+
+        if (raison.isEmpty()) {
+            QCOMPARE(contenu(r + cible), nouveau);
+        } else {
+            // Nothing changed: the old file byte for byte, no half-written copy beside it.
+            QCOMPARE(contenu(r + cible), avantCible);
+            QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), avant);
+        }
+        QCOMPARE(contenu(r + u"dehors/cible.rtf"_qs), ancien);
     }
 };
 
