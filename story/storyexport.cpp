@@ -4,6 +4,8 @@
 #include "cp1252.h"
 #include "fic_gestionfichiers.h"
 
+#include <QFile>
+
 #include <cmath>
 
 namespace {
@@ -62,8 +64,22 @@ QString storyDocument(const QStringList &texts, const QString &author)
 
 QString storyFilePattern(const QString &author)
 {
-    return Fic_GestionFichiers::Fn_NomSur(Commun::Fn_Remplace(author, QStringLiteral(" "), QStringLiteral("_")))
-           + QStringLiteral("??.rtf");
+    QString name = Fic_GestionFichiers::Fn_NomSur(
+            Commun::Fn_Remplace(author, QStringLiteral(" "), QStringLiteral("_")));
+    // The author's part is cut, whole characters only, so that the digits and
+    // ".rtf" always fit.
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    while (end < name.size()) {
+        const qsizetype length = name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
+        const qsizetype more = QFile::encodeName(name.mid(end, length)).size();
+        if (bytes + more > maxAuthorNameBytes)
+            break;
+        bytes += more;
+        end += length;
+    }
+    name.truncate(end);
+    return name + QStringLiteral("??.rtf");
 }
 
 QString formatSingle(float value)

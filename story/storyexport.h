@@ -14,8 +14,13 @@
 // character is one Windows-1252 character, so Cp1252::encode loses nothing.
 QString storyDocument(const QStringList &texts, const QString &author);
 
+// The longest author's part of a story's file name, in the bytes the file
+// system counts: well within the 255 a name may hold, with room for the
+// temporary name that a later save writes beside the file.
+inline constexpr qsizetype maxAuthorNameBytes = 100;
+
 // The pattern for Fn_NomUnique: the author (not stripped) with "_" for each
-// space, made safe as a file name, then "??.rtf".
+// space, made safe as a file name and cut to maxAuthorNameBytes, then "??.rtf".
 QString storyFilePattern(const QString &author);
 
 // A single-precision number as the parameter script writes it: a leading

@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "ecran.h"
 #include "fakeservices.h"
 #include "frmsplash.h"
@@ -5,12 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDataStream>
+#include <QDialog>
 #include <QDir>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
-
-#include <unistd.h>
+#include <QToolButton>
 
 using Message = FakeServices::Message;
 
@@ -28,17 +30,26 @@ char *toString(const Message &m)
 } // namespace QTest
 
 // Stands in for the pupil at the editor: as soon as the modal editor shows,
-// notes the parameters it was given and closes it.
+// notes the parameters it was given and closes it, or saves it.
 class Editeur : public QObject
 {
 public:
-    Editeur()
+    // Ferme: closes the editor at once; Valide: saves through Valider.
+    enum Geste { Ferme, Valide };
+
+    explicit Editeur(Geste geste = Ferme)
     {
-        connect(&timer, &QTimer::timeout, this, [this] {
+        connect(&timer, &QTimer::timeout, this, [this, geste] {
             if (QWidget *editeur = QApplication::activeModalWidget()) {
                 script = ScriptEchange;
                 ++ouvertures;
-                editeur->close();
+                if (geste == Valide)
+                    QTest::mouseClick(editeur->findChild<QToolButton *>(u"Btn_Valider"_qs), Qt::LeftButton);
+                else
+                    editeur->close();
+                // A save that failed leaves the editor open: the test goes on without it.
+                if (auto *dialogue = qobject_cast<QDialog *>(editeur); dialogue && dialogue->isVisible())
+                    dialogue->done(QDialog::Rejected);
             }
         });
         timer.start(5);
@@ -556,48 +567,107 @@ private slots:
                  entete + "Il pleut\\line \\{tr\xE8s\\} fort \\\\ \\u332?mi \\par \r\nTexte r\xE9" "alis\xE9 par Moi}");
     }
 
+    // Each failure is met as it would be on a school network, in a child
+    // process, so that it happens as root too.
     void exportFailureIsToldAndNoEditorOpens_data()
     {
         QTest::addColumn<QString>("cas");
-        QTest::newRow("folder gone") << u"absent"_qs;
-        QTest::newRow("folder read-only") << u"lecture"_qs;
-        QTest::newRow("every name taken") << u"plein"_qs;
+        QTest::addColumn<qint64>("limite"); // file-size limit, -1 for none
+        QTest::addColumn<bool>("eleve");    // as an ordinary user
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder gone") << u"absent"_qs << qint64(-1) << false << u"le dossier n'existe pas"_qs;
+        QTest::newRow("folder read-only") << u"lecture"_qs << qint64(-1) << true
+                                          << u"le dossier est protégé en écriture"_qs;
+        QTest::newRow("disk full midway") << u"disque"_qs << qint64(40) << false
+                                          << u"le fichier dépasse la taille permise"_qs;
+        QTest::newRow("every name taken") << u"plein"_qs << qint64(-1) << false << QString();
     }
 
     void exportFailureIsToldAndNoEditorOpens()
     {
         QFETCH(QString, cas);
-        if (cas == u"lecture"_qs && ::geteuid() == 0)
-            QSKIP("a read-only folder does not stop the superuser");
+        QFETCH(qint64, limite);
+        QFETCH(bool, eleve);
+        QFETCH(QString, cause);
         FakeServices services;
         Dossier dossier;
         dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
         Ecran ecran(dossier);
         ecran.tapeAuteur(u"A"_qs);
+        const auto lecture = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         if (cas == u"absent"_qs) {
             QVERIFY(QDir(dossier.chemin()).removeRecursively());
         } else if (cas == u"lecture"_qs) {
-            QVERIFY(QFile::setPermissions(dossier.chemin(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        } else {
+            QVERIFY(QFile::setPermissions(dossier.chemin(), lecture));
+        } else if (cas == u"plein"_qs) {
             for (int n = 0; n < 256; ++n)
                 dossier.ecrit(u"A%1.rtf"_qs.arg(n, 2, 16, QLatin1Char('0')).toUpper().replace(u"RTF"_qs, u"rtf"_qs),
                               QByteArray());
         }
-        const QString avant = ScriptEchange;
+        const QStringList avant = QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QString scriptAvant = ScriptEchange;
 
-        Editeur editeur;
+        const std::optional<QByteArray> rendu = runInChild({limite, eleve}, [&] {
+            Editeur editeur;
+            ecran.clique("Btn_VersTTexte");
+            QByteArray octets;
+            QDataStream sortie(&octets, QIODevice::WriteOnly);
+            sortie << editeur.ouvertures << services.ends << (ScriptEchange == scriptAvant)
+                   << qint32(services.messages.size());
+            for (const Message &m : services.messages)
+                sortie << m.text << m.style;
+            return octets;
+        });
+        QFile::setPermissions(dossier.chemin(), lecture | QFileDevice::WriteOwner);
+        QVERIFY(rendu);
+        QDataStream entree(*rendu);
+        int ouvertures = -1;
+        int fins = -1;
+        bool scriptInchange = false;
+        qint32 nombre = 0;
+        entree >> ouvertures >> fins >> scriptInchange >> nombre;
+        QCOMPARE(ouvertures, 0);
+        QCOMPARE(fins, 0);
+        QVERIFY(scriptInchange);
+        QCOMPARE(nombre, 1);
+        QString texte;
+        int style = 0;
+        entree >> texte >> style;
+        QCOMPARE(style, 48);
+
+        // The message names the file it could not write and why, or the author it found no name for.
+        const QString attendu = cas == u"plein"_qs
+                                    ? u"« A »"_qs
+                                    : u"« %1A[0-9A-F]{2}\\.rtf » : %2\\.$"_qs.arg(QRegularExpression::escape(dossier.chemin()),
+                                                                          cause);
+        QVERIFY2(QRegularExpression(attendu).match(texte).hasMatch(), qPrintable(texte));
+        // Nothing left behind, not even a part of the story.
+        QCOMPARE(QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), avant);
+    }
+
+    void longAuthorStoryCanBeSavedAgain()
+    {
+        // A name near the 255 bytes a file name holds could be written once,
+        // but not replaced: a save writes a longer temporary name beside it.
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.auteur()->setText(QString(245, u'a'));
+        Editeur editeur(Editeur::Valide);
         ecran.clique("Btn_VersTTexte");
-        QCOMPARE(editeur.ouvertures, 0);
-        QCOMPARE(services.messages.size(), 1);
-        QCOMPARE(services.messages[0].style, 48);
-        QCOMPARE(services.ends, 0);
-        QCOMPARE(ScriptEchange, avant);
-        if (cas == u"lecture"_qs)
-            QFile::setPermissions(dossier.chemin(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner);
-        // The message names the file it could not write, or the author it found no name for.
-        const QString nomme = cas == u"plein"_qs ? u"« A »"_qs : u"« "_qs + dossier.chemin() + u"A"_qs;
-        QVERIFY2(services.messages[0].text.contains(nomme), qPrintable(services.messages[0].text));
+        QCOMPARE(editeur.ouvertures, 1);
+        QCOMPARE(services.messages, QList<Message>());
+
+        const QStringList fichiers = recits(dossier);
+        QCOMPARE(fichiers.size(), 1);
+        QCOMPARE(fichiers[0].size(), 100 + 2 + 4);
+        // Saved again by the editor, in its own RTF.
+        const QByteArray enregistre = contenu(dossier.chemin() + fichiers[0]);
+        QVERIFY(!enregistre.startsWith(entete));
+        QVERIFY(enregistre.contains("Il \\'e9tait une fois."));
     }
 
     void newStoryAfterExportHidesTheAuthor()

@@ -81,6 +81,12 @@ private slots:
         QTest::newRow("? stays a random digit") << u"Qui?"_qs << u"Qui???.rtf"_qs;
         QTest::newRow("no way out of the folder") << u"CM1/CM2\\B"_qs << u"CM1_CM2_B??.rtf"_qs;
         QTest::newRow("characters a file name cannot hold") << u"a:b*c"_qs << u"a_b_c??.rtf"_qs;
+        // Long names are cut in the author's part, by the bytes the file system counts.
+        QTest::newRow("long author cut to 100 bytes") << QString(300, u'a') << QString(100, u'a') + u"??.rtf"_qs;
+        QTest::newRow("accents count two bytes") << QString(120, u'é') << QString(50, u'é') + u"??.rtf"_qs;
+        QTest::newRow("a four-byte character is never split")
+            << QString(98, u'a') + u"😀"_qs << QString(98, u'a') + u"??.rtf"_qs;
+        QTest::newRow("spaces cut as _") << QString(99, u'a') + u" b"_qs << QString(99, u'a') + u"_??.rtf"_qs;
     }
 
     void filePattern()
