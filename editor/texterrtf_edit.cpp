@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -217,7 +218,8 @@ void TexteRTF_Edit::Load()
     Coche_CopieBibliothèque->setVisible(!CheminBibliotheque.isEmpty());
 
     if (Fic_GestionFichiers::Fn_FichierExiste(CheminDestination + NomFichier)) {
-        chargeFichier(CheminDestination + NomFichier);
+        m_fichierOuvert = CheminDestination + NomFichier;
+        chargeFichier(m_fichierOuvert);
     } else if (NomFichier.isEmpty()) {
         QRandomGenerator hasard(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
         NomFichier = madeUpFileName(prefixe, QDateTime::currentDateTime(),
@@ -304,14 +306,52 @@ bool TexteRTF_Edit::Sauvegarde()
     // Whatever is typed, the file stays in its folder.
     NomFichier = Fic_GestionFichiers::Fn_NomSur(NomFichier);
 
-    const QByteArray rtf = writeRtf(*Saisie_texte->document());
-    if (!ecritFichier(CheminDestination + NomFichier, rtf)) {
+    const QString chemin = CheminDestination + NomFichier;
+    const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
+    if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + NomFichier))
+        || !accepteRemplacement(chemin)) {
         NomFichier = nomPrecedent;
         return false;
     }
-    if (Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty())
+
+    const QByteArray rtf = writeRtf(*Saisie_texte->document());
+    if (!ecritFichier(chemin, rtf)) {
+        NomFichier = nomPrecedent;
+        return false;
+    }
+    m_dernierEnregistre = chemin;
+    // The library is a shared drop folder: its copy is put or refreshed
+    // whatever it held, as the check box says.
+    if (copie)
         return ecritFichier(CheminBibliotheque + NomFichier, rtf);
     return true;
+}
+
+// Nothing is written when one of the files may not be (a link out of its
+// folder): the pupil is told before any file changes.
+bool TexteRTF_Edit::peutEcrire(const QString &chemin)
+{
+    const QString refus = Fic_GestionFichiers::Fn_RefusEcriture(chemin);
+    if (!refus.isEmpty())
+        signaleEchec(chemin, refus);
+    return refus.isEmpty();
+}
+
+// A save may replace the editor's own file freely; any other story of that
+// name is replaced only if the pupil says so.
+bool TexteRTF_Edit::accepteRemplacement(const QString &chemin)
+{
+    const QFileInfo fichier(chemin);
+    if (!fichier.isFile())
+        return true;
+    for (const QString &propre : {m_fichierOuvert, m_dernierEnregistre}) {
+        if (!propre.isEmpty() && fichier == QFileInfo(propre))
+            return true;
+    }
+    return showMessage(QStringLiteral("Le fichier « %1 » existe déjà.").arg(NomFichier) + FinDeLigne
+                               + QStringLiteral("Voulez-vous le remplacer par ce texte ?"),
+                       MsgStyle::OuiNon, titreMessage())
+           == MsgAnswer::Oui;
 }
 
 bool TexteRTF_Edit::ecritFichier(const QString &chemin, const QByteArray &contenu)

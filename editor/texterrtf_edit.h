@@ -59,6 +59,8 @@ private:
     void abandonner();
     void valider();
 
+    bool peutEcrire(const QString &chemin);
+    bool accepteRemplacement(const QString &chemin);
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);
     void signaleEchec(const QString &chemin, const QString &raison);
     QString titreMessage() const;
@@ -70,6 +72,10 @@ private:
     QString CheminDestination;
     QString NomFichier;
     QString CheminBibliotheque;
+    // The editor's own files, which a save replaces without asking: the one
+    // it opened and the one it last saved.
+    QString m_fichierOuvert;
+    QString m_dernierEnregistre;
 
     // Controls.
     QCheckBox *Coche_CopieBibliothèque = nullptr;

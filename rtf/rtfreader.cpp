@@ -768,6 +768,9 @@ RtfReadResult readRtf(const QByteArray &rtf, QTextDocument &doc)
     } else {
         RtfReader reader(rtf, doc);
         result = reader.read();
+        // Cut short before its first word: there is no text to speak of.
+        if (!result.ok && doc.isEmpty())
+            result.error = QStringLiteral("Ce fichier RTF est incomplet : aucun texte n'a pu y être lu.");
     }
     doc.setUndoRedoEnabled(undoRedo);
     return result;

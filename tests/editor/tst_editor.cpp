@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "fakeservices.h"
 #include "fontchooser.h"
 #include "fontdialog.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
@@ -123,6 +125,13 @@ private slots:
     void unsafeNameStaysInItsFolder_data();
     void unsafeNameStaysInItsFolder();
     void savedFileKeepsItsAttributes();
+    void failedWriteKeepsEveryOldFile_data();
+    void failedWriteKeepsEveryOldFile();
+    void nameThatIsALinkIsRefused_data();
+    void nameThatIsALinkIsRefused();
+    void replacingAnotherStoryAsks_data();
+    void replacingAnotherStoryAsks();
+    void savingAgainOverItsLastSaveAsksNothing();
 
 private:
     std::unique_ptr<TexteRTF_Edit> open(const Params &script);
@@ -136,6 +145,14 @@ private:
     static void typeText(TexteRTF_Edit &editor, const QString &text);
     static void select(TexteRTF_Edit &editor, int start, int end);
     static QString savedName();
+    // What the editor shows, sent back from a child process.
+    struct Seen {
+        bool open = false;
+        QString text;
+        QStringList messages;
+    };
+    QByteArray seen(TexteRTF_Edit &editor) const;
+    static Seen seenFrom(const QByteArray &bytes);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeServices> m_services;
@@ -244,6 +261,25 @@ void TstEditor::select(TexteRTF_Edit &editor, int start, int end)
 QString TstEditor::savedName()
 {
     return Script::Fn_LitCle(QStringLiteral("[FICHIER_RTF]"), ScriptEchange);
+}
+
+QByteArray TstEditor::seen(TexteRTF_Edit &editor) const
+{
+    QStringList messages;
+    for (const FakeServices::Message &message : m_services->messages)
+        messages.append(message.text);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << editor.isVisible() << textArea(editor)->toPlainText() << messages;
+    return bytes;
+}
+
+TstEditor::Seen TstEditor::seenFrom(const QByteArray &bytes)
+{
+    Seen seen;
+    QDataStream in(bytes);
+    in >> seen.open >> seen.text >> seen.messages;
+    return seen;
 }
 
 // ---------------------------------------------------------------- opening
@@ -922,22 +958,32 @@ void TstEditor::fileThatIsNotRtfOpensEmpty_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("textShown");
-    QTest::newRow("plain text") << QByteArray("Liste des courses : pain, lait.") << QString();
-    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::addColumn<QString>("cause");
+    const QString notRtf = QStringLiteral("Ce fichier n'est pas un texte RTF.");
+    QTest::newRow("plain text") << QByteArray("Liste des courses : pain, lait.") << QString() << notRtf;
+    QTest::newRow("empty file") << QByteArray() << QString() << notRtf;
     QTest::newRow("damaged RTF with text") << QByteArray("{\\rtf1\\ansi Il \xe9tait une fois")
-                                           << QStringLiteral("Il était une fois");
+                                           << QStringLiteral("Il était une fois")
+                                           << QStringLiteral("Ce fichier RTF est incomplet : son texte a été lu, "
+                                                             "mais une partie de sa mise en forme a pu être perdue.");
+    QTest::newRow("RTF cut before its text")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}") << QString()
+        << QStringLiteral("Ce fichier RTF est incomplet : aucun texte n'a pu y être lu.");
 }
 
 void TstEditor::fileThatIsNotRtfOpensEmpty()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, textShown);
+    QFETCH(QString, cause);
     auto editor = openOn(QStringLiteral("courses.rtf"), content);
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
     QCOMPARE(m_services->messages[0].title, QStringLiteral("Conteval "));
     QVERIFY(m_services->messages[0].text.contains(QStringLiteral("courses.rtf")));
+    // The reader's cause, whole, on a line of its own.
+    QVERIFY2(m_services->messages[0].text.split(crlf).contains(cause), qPrintable(m_services->messages[0].text));
     QCOMPARE(textArea(*editor)->toPlainText(), textShown);
     QCOMPARE(nameBox(*editor)->text(), QStringLiteral("courses"));
 
@@ -1032,6 +1078,219 @@ void TstEditor::savedFileKeepsItsAttributes()
     QVERIFY(back.firstBlock().next().textList());
     QCOMPARE(back.lastBlock().textList()->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(back.indentWidth(), 20.0);
+}
+
+// A pupil saves over a story, with and without a copy in the library, and a
+// write fails midway (a full disk) or meets a folder the pupil may not write
+// in. The tests run as root in CI: the failure is met in a child process.
+void TstEditor::failedWriteKeepsEveryOldFile_data()
+{
+    QTest::addColumn<qint64>("fileSizeLimit");
+    QTest::addColumn<bool>("library");      // ticked, over a read-only library folder
+    QTest::addColumn<bool>("byCloseQuestion");
+    QTest::addColumn<bool>("storyRewritten");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("Valider, disk full midway") << qint64(40) << false << false << false
+                                               << QStringLiteral("Cause : le fichier dépasse la taille permise.");
+    QTest::newRow("close question, disk full midway")
+        << qint64(40) << false << true << false << QStringLiteral("Cause : le fichier dépasse la taille permise.");
+    QTest::newRow("library copy, read-only library")
+        << qint64(-1) << true << false << true << QStringLiteral("Cause : le dossier est protégé en écriture.");
+}
+
+void TstEditor::failedWriteKeepsEveryOldFile()
+{
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(bool, library);
+    QFETCH(bool, byCloseQuestion);
+    QFETCH(bool, storyRewritten);
+    QFETCH(QString, cause);
+
+    // The pupil may write in the story folder, not in the library.
+    const QString libraryFolder = folder() + QStringLiteral("biblio/");
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
+    const QByteArray libraryCopy = storyFile("Une copie plus ancienne.");
+    for (const QString &path : {folder() + QStringLiteral("conte.rtf"), libraryFolder + QStringLiteral("conte.rtf")}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(path.startsWith(libraryFolder) ? libraryCopy : story);
+    }
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(folder(), everyone | write));
+    QVERIFY(QFile::setPermissions(folder() + QStringLiteral("conte.rtf"), everyone | write));
+    QVERIFY(QFile::setPermissions(libraryFolder, everyone));
+
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, libraryFolder});
+    typeText(*editor, QStringLiteral(" Il dort."));
+    if (library)
+        QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+
+    const std::optional<QByteArray> bytes = runInChild({fileSizeLimit, library}, [&] {
+        if (byCloseQuestion) {
+            m_services->answers = {MsgAnswer::Oui};
+            editor->close();
+        } else {
+            click(*editor, "Btn_Valider");
+        }
+        return seen(*editor);
+    });
+    QFile::setPermissions(libraryFolder, everyone | QFileDevice::WriteOwner);
+    QVERIFY(bytes);
+    const Seen after = seenFrom(*bytes);
+
+    // Still open with the text, and told why.
+    QVERIFY(after.open);
+    QCOMPARE(after.text, QStringLiteral("Il était une fois un chat. \nTexte réalisé par Classe A Il dort."));
+    const QString path = (library ? libraryFolder : folder()) + QStringLiteral("conte.rtf");
+    const QStringList expected{QStringLiteral("Le texte n'a pas pu être enregistré dans le fichier :"), path, cause,
+                               QStringLiteral("Le texte reste ouvert : vous pouvez l'enregistrer de nouveau, "
+                                              "au besoin sous un autre nom.")};
+    QCOMPARE(after.messages.value(byCloseQuestion ? 1 : 0), expected.join(crlf));
+
+    // Every old file byte for byte, unless it was written whole.
+    const QByteArray saved = read(folder() + QStringLiteral("conte.rtf"));
+    if (storyRewritten)
+        QVERIFY(saved.contains("Il dort."));
+    else
+        QCOMPARE(saved, story);
+    QCOMPARE(read(libraryFolder + QStringLiteral("conte.rtf")), libraryCopy);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.rtf")});
+}
+
+void TstEditor::nameThatIsALinkIsRefused_data()
+{
+    QTest::addColumn<QString>("linkFolder");
+    QTest::newRow("link in the story folder") << QString();
+    QTest::newRow("link in the library") << QStringLiteral("biblio/");
+}
+
+void TstEditor::nameThatIsALinkIsRefused()
+{
+    QFETCH(QString, linkFolder);
+    QDir root(folder());
+    QVERIFY(root.mkpath(QStringLiteral("classe/biblio")));
+    QVERIFY(root.mkpath(QStringLiteral("dehors")));
+    const QString destination = folder() + QStringLiteral("classe/");
+    const QString outside = folder() + QStringLiteral("dehors/cible.rtf");
+    const QByteArray outsideText = "Un fichier hors de la classe.";
+    {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(outsideText);
+    }
+    const QString link = destination + linkFolder + QStringLiteral("lien.rtf");
+    QVERIFY(QFile::link(outside, link));
+
+    auto editor = open({destination, QStringLiteral("conte.rtf"), {}, {}, destination + QStringLiteral("biblio/")});
+    typeText(*editor, QStringLiteral("Mon histoire"));
+    setName(*editor, QStringLiteral("lien"));
+    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    QVERIFY(click(*editor, "Btn_Valider"));
+
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
+    QVERIFY2(m_services->messages[0].text.contains(link + crlf
+                                                   + QStringLiteral("Cause : ce nom est celui d'un lien vers un autre fichier.")),
+             qPrintable(m_services->messages[0].text));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Mon histoire"));
+    QCOMPARE(read(outside), outsideText);
+    QVERIFY(QFileInfo(link).isSymLink());
+    // Nothing written anywhere, not even in the other folder.
+    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? QStringList{QStringLiteral("lien.rtf")} : QStringList());
+    QCOMPARE(QDir(destination + QStringLiteral("biblio/")).entryList(QDir::Files | QDir::System),
+             linkFolder.isEmpty() ? QStringList() : QStringList{QStringLiteral("lien.rtf")});
+}
+
+void TstEditor::replacingAnotherStoryAsks_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("typed"); // empty: the name box as it opened
+    QTest::addColumn<bool>("byCloseQuestion");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("exported name cut at its dot, No") << QStringLiteral("M._DupontB6.rtf") << QString() << false
+                                                     << int(MsgAnswer::Non);
+    QTest::newRow("exported name cut at its dot, Yes") << QStringLiteral("M._DupontB6.rtf") << QString() << false
+                                                      << int(MsgAnswer::Oui);
+    QTest::newRow("classmate's name typed, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << false
+                                               << int(MsgAnswer::Non);
+    QTest::newRow("close question, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
+                                       << int(MsgAnswer::Non);
+    QTest::newRow("close question, Yes") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
+                                        << int(MsgAnswer::Oui);
+}
+
+void TstEditor::replacingAnotherStoryAsks()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, typed);
+    QFETCH(bool, byCloseQuestion);
+    QFETCH(int, answer);
+    const QByteArray classmate = storyFile("L'histoire de M.");
+    {
+        QFile file(folder() + QStringLiteral("M.rtf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(classmate);
+    }
+    const QByteArray story = storyFile("Le loup");
+    auto editor = openOn(opened, story);
+    typeText(*editor, QStringLiteral(" et l'agneau"));
+    if (!typed.isEmpty())
+        setName(*editor, typed);
+    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("M"));
+
+    if (byCloseQuestion) {
+        m_services->answers = {MsgAnswer::Oui, answer};
+        editor->close();
+    } else {
+        m_services->answers = {answer};
+        QVERIFY(click(*editor, "Btn_Valider"));
+    }
+
+    const FakeServices::Message question = m_services->messages.value(byCloseQuestion ? 1 : 0);
+    QCOMPARE(question.text, QStringLiteral("Le fichier « M.rtf » existe déjà.") + crlf
+                                + QStringLiteral("Voulez-vous le remplacer par ce texte ?"));
+    QCOMPARE(question.style, int(MsgStyle::OuiNon));
+    QCOMPARE(question.title, QStringLiteral("Conteval "));
+    QCOMPARE(m_services->messages.size(), byCloseQuestion ? 2 : 1);
+    QCOMPARE(read(folder() + opened), story);
+    if (answer == MsgAnswer::Oui) {
+        QVERIFY(!editor->isVisible());
+        QVERIFY(read(folder() + QStringLiteral("M.rtf")).contains("et l'agneau"));
+        QCOMPARE(savedName(), QStringLiteral("M.rtf"));
+    } else {
+        QVERIFY(editor->isVisible());
+        QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Le loup \nTexte réalisé par Classe A et l'agneau"));
+        QCOMPARE(read(folder() + QStringLiteral("M.rtf")), classmate);
+    }
+}
+
+void TstEditor::savingAgainOverItsLastSaveAsksNothing()
+{
+    // The library is missing, so each Valider saves the story and stays open.
+    {
+        QFile file(folder() + QStringLiteral("M.rtf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(storyFile("L'histoire de M."));
+    }
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, folder() + QStringLiteral("absente/")});
+    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    setName(*editor, QStringLiteral("M"));
+
+    m_services->answers = {MsgAnswer::Oui};
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QCOMPARE(m_services->messages.size(), 2); // replace M.rtf? then the library copy failed
+    QVERIFY(m_services->messages[0].text.startsWith(QStringLiteral("Le fichier « M.rtf » existe déjà.")));
+    QVERIFY(editor->isVisible());
+
+    typeText(*editor, QStringLiteral(" et l'agneau"));
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QCOMPARE(m_services->messages.size(), 3); // only the library copy again
+    QCOMPARE(m_services->messages[2].text, m_services->messages[1].text);
+    QVERIFY(read(folder() + QStringLiteral("M.rtf")).contains("et l'agneau"));
 }
 
 QTEST_MAIN(TstEditor)
