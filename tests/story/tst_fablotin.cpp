@@ -655,7 +655,7 @@ private slots:
         dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
         Ecran ecran(dossier);
         ecran.tape(u"Il était une fois."_qs);
-        ecran.auteur()->setText(QString(245, u'a'));
+        ecran.tapeAuteur(QString(245, u'a'));
         Editeur editeur(Editeur::Valide);
         ecran.clique("Btn_VersTTexte");
         QCOMPARE(editeur.ouvertures, 1);
