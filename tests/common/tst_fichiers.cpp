@@ -144,6 +144,8 @@ private slots:
                                      << u"le dossier n'existe pas"_qs;
         QTest::newRow("a folder of that name") << u"classe/dossier.rtf"_qs << 100 << -1LL << false
                                                << u"un dossier porte déjà ce nom"_qs;
+        QTest::newRow("name too long") << u"classe/"_qs + QString(296, u'b') + u".rtf"_qs << 100 << -1LL << false
+                                       << u"le nom du fichier est trop long"_qs;
         QTest::newRow("link out of the folder") << u"classe/lien.rtf"_qs << 100 << -1LL << false
                                                 << u"ce nom est celui d'un lien vers un autre fichier"_qs;
         QTest::newRow("read-only folder") << u"lecture/conte.rtf"_qs << 100 << -1LL << true
