@@ -338,20 +338,19 @@ void Fablotin::chargeTrame()
         return;
     const QString nom = Liste_Fichiers->item(ligne)->text();
 
-    QFile fichier(CheminProgramme + nom);
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    const TemplateFile fichier = readTemplateFile(CheminProgramme + nom);
+    switch (fichier.error) {
+    case TemplateFile::Error::CannotOpen:
         refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
         return;
-    }
-    const QByteArray contenu = fichier.readAll();
-    const bool lue = fichier.error() == QFileDevice::NoError;
-    fichier.close();
-    if (!lue) {
+    case TemplateFile::Error::CannotRead:
         refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être lue.").arg(nom));
         return;
+    case TemplateFile::Error::None:
+        break;
     }
 
-    const TemplateContent trame = readTemplate(contenu);
+    const TemplateContent trame = readTemplate(fichier.bytes);
     switch (trame.error) {
     case TemplateContent::Error::TooManyLines:
         refuseTrame(QStringLiteral("La trame de récit « %1 » est trop longue : elle a plus de %2 "

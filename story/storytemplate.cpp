@@ -3,9 +3,16 @@
 #include "cp1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,6 +40,47 @@ QString encodedLine(int question, bool prompt, const QString &text)
 }
 
 } // namespace
+
+TemplateFile readTemplateFile(const QString &path)
+{
+    TemplateFile result;
+    QFile file;
+#ifdef Q_OS_UNIX
+    // The kind of file is checked on the opened descriptor, so nothing can be
+    // swapped in between; O_NONBLOCK keeps the opening of a pipe from waiting
+    // for a writer, and changes nothing for an ordinary file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = TemplateFile::Error::CannotOpen;
+        return result;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        result.error = TemplateFile::Error::CannotRead;
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        result.error = TemplateFile::Error::CannotOpen;
+    } else {
+        result.bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            result.error = TemplateFile::Error::CannotRead;
+        file.close();
+    }
+    ::close(fd);
+#else
+    // Windows keeps its pipes out of folders: whatever a folder holds opens at once.
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = TemplateFile::Error::CannotOpen;
+        return result;
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        result.error = TemplateFile::Error::CannotRead;
+#endif
+    if (result.error != TemplateFile::Error::None)
+        result.bytes.clear();
+    return result;
+}
 
 TemplateContent readTemplate(const QByteArray &bytes)
 {

@@ -21,6 +21,17 @@ struct TemplateContent {
     Error error = Error::None;
 };
 
+// The bytes of the template file at path. Only an ordinary file is read (a
+// link to one counts): anything else put in a template's place, a named pipe
+// above all, is refused at once rather than waited on.
+struct TemplateFile {
+    enum class Error { None, CannotOpen, CannotRead };
+
+    QByteArray bytes;
+    Error error = Error::None;
+};
+TemplateFile readTemplateFile(const QString &path);
+
 // Splits a template's bytes into its encoded lines. A line ends at CR or
 // CR LF; a lone LF stays in the text. Reading stops at the first line or
 // separator that goes past the limits above, with error set.

@@ -2,6 +2,7 @@
 #include "fakeservices.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "tube.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -392,18 +393,40 @@ private slots:
         QCOMPARE(ecran.texte(), u"Un dragon"_qs);
     }
 
-    void templateRemovedAfterStartupIsRefused()
+    void templateReplacedAfterStartupIsRefused_data()
     {
+        QTest::addColumn<QString>("remplacement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("removed") << u"rien"_qs
+                                 << u"La trame de récit « b.txt » ne peut pas être ouverte.\n"
+                                    "Elle ne peut pas être utilisée."_qs;
+        QTest::newRow("named pipe") << u"tube"_qs
+                                    << u"La trame de récit « b.txt » ne peut pas être lue.\n"
+                                       "Elle ne peut pas être utilisée."_qs;
+        QTest::newRow("folder") << u"dossier"_qs
+                                << u"La trame de récit « b.txt » ne peut pas être lue.\n"
+                                   "Elle ne peut pas être utilisée."_qs;
+    }
+
+    void templateReplacedAfterStartupIsRefused()
+    {
+        QFETCH(QString, remplacement);
+        QFETCH(QString, message);
         FakeServices services;
         Dossier dossier;
         dossier.trame(u"a.txt"_qs, troisQuestions);
         dossier.trame(u"b.txt"_qs, troisQuestions);
         Ecran ecran(dossier);
-        QVERIFY(QFile::remove(dossier.chemin() + u"b.txt"_qs));
+        const QString b = dossier.chemin() + u"b.txt"_qs;
+        QVERIFY(QFile::remove(b));
+        if (remplacement == u"tube"_qs)
+            QVERIFY(creeTube(b));
+        else if (remplacement == u"dossier"_qs)
+            QVERIFY(QDir().mkdir(b));
+
+        const GardeTube garde(b);
         ecran.choisitTrame(1);
-        QCOMPARE(services.messages.size(), 1);
-        QCOMPARE(services.messages[0].style, 48);
-        QVERIFY(services.messages[0].text.contains(u"b.txt"_qs));
+        QCOMPARE(services.messages, (QList<Message>{{message, 48, u"Fablotin"_qs}}));
         QCOMPARE(services.ends, 0);
         QCOMPARE(ecran.trameChoisie(), -1);
 

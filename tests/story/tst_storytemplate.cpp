@@ -1,4 +1,5 @@
 #include "storytemplate.h"
+#include "tube.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,45 @@ private slots:
         QCOMPARE(content.error, error);
         if (error == TemplateContent::Error::None)
             QCOMPARE(content.lines.constLast(), lastLine);
+    }
+
+    void readsOnlyOrdinaryFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TemplateFile::Error>("error");
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("ordinary file") << u"conte.txt"_qs << TemplateFile::Error::None << QByteArray("A\r\nB\r\n");
+        QTest::newRow("empty file") << u"vide.txt"_qs << TemplateFile::Error::None << QByteArray();
+        QTest::newRow("link to an ordinary file")
+            << u"raccourci.txt"_qs << TemplateFile::Error::None << QByteArray("A\r\nB\r\n");
+        QTest::newRow("named pipe") << u"tube.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("link to a named pipe")
+            << u"vers-tube.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("folder") << u"dossier.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("missing") << u"absent.txt"_qs << TemplateFile::Error::CannotOpen << QByteArray();
+    }
+
+    void readsOnlyOrdinaryFiles()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString f = dir.path() + u'/';
+        {
+            QFile conte(f + u"conte.txt"_qs);
+            QVERIFY(conte.open(QIODevice::WriteOnly));
+            conte.write("A\r\nB\r\n");
+        }
+        touch(f + u"vide.txt"_qs);
+        QVERIFY(QFile::link(f + u"conte.txt"_qs, f + u"raccourci.txt"_qs));
+        QVERIFY(creeTube(f + u"tube.txt"_qs));
+        QVERIFY(QFile::link(f + u"tube.txt"_qs, f + u"vers-tube.txt"_qs));
+        QVERIFY(QDir(f).mkdir(u"dossier.txt"_qs));
+
+        const GardeTube garde(f + u"tube.txt"_qs);
+        const TemplateFile file = readTemplateFile(f + name);
+        QTEST(file.error, "error");
+        QTEST(file.bytes, "bytes");
     }
 
     void listsOrdinaryTxtFilesSorted()
