@@ -385,13 +385,32 @@ void Fablotin::chargeTrame()
 }
 
 // A template the window cannot take: the pupil is told, and the list shows
-// again the template that stays loaded.
+// again the template that stays loaded. With none loaded (a new story refused
+// on its first template), no story is under way until the pupil picks one.
 void Fablotin::refuseTrame(const QString &message)
 {
     showMessage(message + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation,
                 windowTitle());
     const QSignalBlocker bloque(Liste_Fichiers);
     Liste_Fichiers->setCurrentRow(trameChargee);
+    if (trameChargee < 0)
+        sansRecit();
+}
+
+// Nothing to walk through nor to export: no counter to speak of, no arrows,
+// no author box; only the template list.
+void Fablotin::sansRecit()
+{
+    NbLignes = 0;
+    NbQuestions = 0;
+    QuestionCourante = 0;
+    Etiq_Compteur->setText(QStringLiteral("0/0"));
+    ajusteCompteur();
+    Btn_Precedent->setEnabled(false);
+    Btn_Suivant->setEnabled(false);
+    Etiq[1]->hide();
+    Saisie_nomfic->hide();
+    Liste_Fichiers->setEnabled(true);
 }
 
 void Fablotin::afficheSplash()

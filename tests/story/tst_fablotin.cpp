@@ -434,6 +434,86 @@ private slots:
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
     }
 
+    // A new story whose first template is refused leaves no story under way:
+    // nothing to walk through nor export until the pupil picks a template.
+    void refusedNewStoryShowsNoStory_data()
+    {
+        QTest::addColumn<QString>("refus");
+        QTest::newRow("too many lines") << u"lignes"_qs;
+        QTest::newRow("too many questions") << u"questions"_qs;
+        QTest::newRow("removed after start-up") << u"rien"_qs;
+        QTest::newRow("named pipe after start-up") << u"tube"_qs;
+    }
+
+    void refusedNewStoryShowsNoStory()
+    {
+        QFETCH(QString, refus);
+        FakeServices services;
+        Dossier dossier;
+        const QString a = dossier.chemin() + u"a.txt"_qs;
+        QStringList refusee{u"Question 1"_qs};
+        for (int i = 2; i <= 1000; ++i)
+            refusee << (refus == u"questions"_qs ? u"----"_qs : u"Ligne %1"_qs.arg(i));
+        dossier.trame(u"a.txt"_qs, refusee);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.choisitTrame(1);
+        ecran.suivant();
+        ecran.suivant();
+        ecran.tapeAuteur(u"Classe A"_qs);
+        QCOMPARE(ecran.compteur(), u"3/3"_qs);
+        if (refus == u"rien"_qs || refus == u"tube"_qs)
+            QVERIFY(QFile::remove(a));
+        if (refus == u"tube"_qs)
+            QVERIFY(creeTube(a));
+
+        const GardeTube garde(a);
+        ecran.clique("Btn_Nouveau");
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].style, 48);
+        QVERIFY(services.messages[0].text.contains(u"« a.txt »"_qs));
+        QCOMPARE(services.ends, 0);
+
+        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(!ecran.auteur()->isVisible());
+        QVERIFY(!ecran.w("Etiq(1)")->isVisible());
+        QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
+        QVERIFY(ecran.trames()->isEnabled());
+        QCOMPARE(ecran.trameChoisie(), -1);
+        QCOMPARE(ecran.question(), QString());
+        QCOMPARE(ecran.propositions()->count(), 0);
+
+        // Picking a template starts a story as usual.
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Suivant")->isEnabled());
+        ecran.suivant();
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"3/3"_qs);
+        QVERIFY(ecran.auteur()->isVisible());
+    }
+
+    void onlyTemplateRefusedAtStartupShowsNoStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        QStringList tropLongue;
+        for (int i = 1; i <= 1000; ++i)
+            tropLongue << u"Ligne %1"_qs.arg(i);
+        dossier.trame(u"longue.txt"_qs, tropLongue);
+        Ecran ecran(dossier);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.ends, 0);
+        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(ecran.trames()->isEnabled());
+    }
+
     void counterFitsFromQuestionTen()
     {
         FakeServices services;
