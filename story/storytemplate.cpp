@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -16,15 +17,36 @@
 
 namespace {
 
+// UTF-8 when the file says so with a byte-order mark, or when it holds
+// non-ASCII text that is valid UTF-8 (what Linux editors write); otherwise
+// Windows-1252, which decodes every byte.
+QString decodeTemplate(const QByteArray &bytes)
+{
+    const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Bom))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return Cp1252::decode(bytes);
+}
+
+// A line ends at CR or CR LF, and a lone LF stays in the text; a file with no
+// CR at all was written with LF line ends.
 QStringList splitLines(const QString &text)
 {
+    const QChar lineEnd = text.contains(u'\r') ? u'\r' : u'\n';
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != u'\r')
+        if (text.at(i) != lineEnd)
             continue;
         lines.append(text.mid(start, i - start));
-        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+        if (lineEnd == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
@@ -87,7 +109,7 @@ TemplateContent readTemplate(const QByteArray &bytes)
     TemplateContent content;
     content.questions = 1;
     bool promptExpected = true;
-    for (const QString &line : splitLines(Cp1252::decode(bytes))) {
+    for (const QString &line : splitLines(decodeTemplate(bytes))) {
         if (line.startsWith(QLatin1String("----"))) {
             if (++content.questions > MaxQuestions) {
                 content.error = TemplateContent::Error::TooManyQuestions;
