@@ -187,6 +187,20 @@ private slots:
         QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
     }
 
+    void proposalChosenWithTheKeyboard()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Mon héros"_qs);
+        ecran.propositions()->setFocus();
+        QTest::keyClick(ecran.propositions(), Qt::Key_End);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        QTest::keyClick(ecran.propositions(), Qt::Key_Up);
+        QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
+    }
+
     void questionWithoutProposalOrPrompt()
     {
         FakeServices services;
@@ -326,6 +340,25 @@ private slots:
         ecran.choisitTrame(1);
         QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
         QCOMPARE(ecran.texte(), u"Gardé"_qs);
+    }
+
+    // The slots past the shorter template's lines still hold the longer one's.
+    void shorterTemplateAfterALongerOneShowsOnlyItsOwnLines()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, {u"Qui est le héros ?"_qs, u"Un chat."_qs, u"Un loup."_qs, u"Un ours."_qs,
+                                    u"Une fée."_qs, u"----"_qs, u"Où vit-il ?"_qs, u"Dans un puits."_qs});
+        dossier.trame(u"b.txt"_qs, {u"Qui est le héros ?"_qs, u"Une princesse."_qs});
+        Ecran ecran(dossier);
+        ecran.choisitTrame(0);
+        QCOMPARE(ecran.propositions()->count(), 4);
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QCOMPARE(ecran.textesProposes(), QStringList{u"Une princesse."_qs});
+        ecran.suivant();
+        QCOMPARE(ecran.textesProposes(), QStringList{u"Une princesse."_qs});
     }
 
     // ---- Templates the window cannot take ----------------------------------
