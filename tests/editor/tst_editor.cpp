@@ -90,9 +90,11 @@ private slots:
     void exportedNameWithADotSavesUnderItsBareName();
     void changingOnlyTheNameAsksNothing();
     void libraryCopyWhenTicked();
+    void noLibraryCopyWhenUnticked();
 
     // Presentation commands.
     void fontDialogKeepsWhatAMixedSelectionLacks();
+    void fontDialogIsGivenTheSelectionsFont();
     void fontDialogGivesItsValues_data();
     void fontDialogGivesItsValues();
     void fontDialogKeepsItsSizeForABigFont();
@@ -102,6 +104,7 @@ private slots:
     void marginsNeverGoBelowZero();
     void mixedIndentsChangeNothingButMarkTheText();
     void bulletsToggle();
+    void bulletsSwitchOffOnABulletedSelection();
     void formattingMarksTheTextChanged_data();
     void formattingMarksTheTextChanged();
 
@@ -109,6 +112,7 @@ private slots:
     void cutAndCopyWithNothingSelected_data();
     void cutAndCopyWithNothingSelected();
     void cutTakesTheSelectedText();
+    void cutAndCopyFromTheNameBox();
     void pasteWithEmptyClipboardDeletesTheSelection();
     void pasteAfterOpeningGoesIntoTheNameBox();
     void abandon_data();
@@ -489,6 +493,24 @@ void TstEditor::libraryCopyWhenTicked()
     QCOMPARE(read(library + QStringLiteral("conte.rtf")), saved);
 }
 
+void TstEditor::noLibraryCopyWhenUnticked()
+{
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QString library = folder() + QStringLiteral("biblio/");
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, library});
+    typeText(*editor, QStringLiteral("Le loup"));
+    auto *checkBox = editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
+    // Ticked, then unticked again before saving.
+    QTest::mouseClick(checkBox, Qt::LeftButton);
+    QTest::mouseClick(checkBox, Qt::LeftButton);
+    QVERIFY(!checkBox->isChecked());
+
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(!editor->isVisible());
+    QVERIFY(read(folder() + QStringLiteral("conte.rtf")).contains("Le loup"));
+    QVERIFY(QDir(library).isEmpty());
+}
+
 // ---------------------------------------------------------------- presentation
 
 void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
@@ -527,6 +549,29 @@ void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
         QCOMPARE(format.foreground().color(), QColor(255, 0, 0));
         QVERIFY(!format.fontItalic());
     }
+}
+
+void TstEditor::fontDialogIsGivenTheSelectionsFont()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"),
+                         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
+                         "{\\f1\\froman Liberation Serif;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                         "\\pard\\f0\\fs24 Un {\\f1\\fs40\\b\\i\\ul\\strike\\cf1 grand} loup\\par}");
+    const QString text = textArea(*editor)->toPlainText();
+    const int grand = int(text.indexOf(QStringLiteral("grand")));
+    QVERIFY(grand > 0);
+
+    FontChoice big;
+    big.name = QStringLiteral("Liberation Serif");
+    big.size = 20;
+    big.bold = big.italic = big.underline = big.strikeOut = true;
+    big.color = QColor(255, 0, 0);
+    select(*editor, grand, grand + 5);
+    QVERIFY(click(*editor, "Btn_Police"));
+    // Then a plain word, the dialog having kept the big word's values.
+    select(*editor, 0, 2);
+    QVERIFY(click(*editor, "Btn_Police"));
+    QCOMPARE(m_fonts.given, (QList<FontChoice>{big, FontChoice{}}));
 }
 
 void TstEditor::fontDialogGivesItsValues_data()
@@ -725,6 +770,35 @@ void TstEditor::bulletsToggle()
     QCOMPARE(list->count(), 3);
 }
 
+void TstEditor::bulletsSwitchOffOnABulletedSelection()
+{
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("un"));
+    for (const char *word : {"deux", "trois"}) {
+        QTest::keyClick(textArea(*editor), Qt::Key_Return);
+        QTest::keyClicks(textArea(*editor), QString::fromLatin1(word));
+    }
+    QTextDocument *document = textArea(*editor)->document();
+    const auto bulleted = [document] {
+        QList<bool> result;
+        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+            result.append(block.textList() != nullptr);
+        return result;
+    };
+
+    select(*editor, 0, 13);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{true, true, true}));
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{false, false, false}));
+
+    // The cursor alone in a bulleted paragraph takes that one out.
+    QVERIFY(click(*editor, "Btn_Puces"));
+    select(*editor, 4, 4);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{true, false, true}));
+}
+
 void TstEditor::formattingMarksTheTextChanged_data()
 {
     QTest::addColumn<QString>("button");
@@ -798,6 +872,24 @@ void TstEditor::cutTakesTheSelectedText()
     editor->close();
     QCOMPARE(m_services->messages.size(), 2);
     QVERIFY(editor->isVisible());
+}
+
+void TstEditor::cutAndCopyFromTheNameBox()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Bonjour"));
+    const QString text = textArea(*editor)->toPlainText();
+    QLineEdit *box = nameBox(*editor);
+    QCOMPARE(editor->focusWidget(), box);
+    box->setSelection(1, 2);
+
+    QVERIFY(click(*editor, "Btn_Copier"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("on"));
+    QCOMPARE(box->text(), QStringLiteral("conte"));
+    QVERIFY(click(*editor, "Btn_Couper"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("on"));
+    QCOMPARE(box->text(), QStringLiteral("cte"));
+    QCOMPARE(textArea(*editor)->toPlainText(), text);
+    QCOMPARE(m_services->beeps, 0);
 }
 
 void TstEditor::pasteWithEmptyClipboardDeletesTheSelection()
