@@ -104,7 +104,6 @@ private slots:
     void marginsNeverGoBelowZero();
     void mixedIndentsChangeNothingButMarkTheText();
     void bulletsToggle();
-    void bulletsSwitchOffOnABulletedSelection();
     void formattingMarksTheTextChanged_data();
     void formattingMarksTheTextChanged();
 
@@ -768,31 +767,11 @@ void TstEditor::bulletsToggle()
     QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(list->format().indent(), 1);
     QCOMPARE(list->count(), 3);
-}
 
-void TstEditor::bulletsSwitchOffOnABulletedSelection()
-{
-    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
-    typeText(*editor, QStringLiteral("un"));
-    for (const char *word : {"deux", "trois"}) {
-        QTest::keyClick(textArea(*editor), Qt::Key_Return);
-        QTest::keyClicks(textArea(*editor), QString::fromLatin1(word));
-    }
-    QTextDocument *document = textArea(*editor)->document();
-    const auto bulleted = [document] {
-        QList<bool> result;
-        for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-            result.append(block.textList() != nullptr);
-        return result;
-    };
-
-    select(*editor, 0, 13);
-    QVERIFY(click(*editor, "Btn_Puces"));
-    QCOMPARE(bulleted(), (QList<bool>{true, true, true}));
+    // A selection all bulleted, or the cursor in a bulleted paragraph, takes
+    // the bullets off.
     QVERIFY(click(*editor, "Btn_Puces"));
     QCOMPARE(bulleted(), (QList<bool>{false, false, false}));
-
-    // The cursor alone in a bulleted paragraph takes that one out.
     QVERIFY(click(*editor, "Btn_Puces"));
     select(*editor, 4, 4);
     QVERIFY(click(*editor, "Btn_Puces"));
