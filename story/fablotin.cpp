@@ -337,20 +337,19 @@ void Fablotin::chargeTrame()
         return;
     const QString nom = Liste_Fichiers->item(ligne)->text();
 
-    QFile fichier(CheminProgramme + nom);
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    const TemplateFile fichier = readTemplateFile(CheminProgramme + nom);
+    switch (fichier.error) {
+    case TemplateFile::Error::CannotOpen:
         refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
         return;
-    }
-    const QByteArray contenu = fichier.readAll();
-    const bool lue = fichier.error() == QFileDevice::NoError;
-    fichier.close();
-    if (!lue) {
+    case TemplateFile::Error::CannotRead:
         refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être lue.").arg(nom));
         return;
+    case TemplateFile::Error::None:
+        break;
     }
 
-    const TemplateContent trame = readTemplate(contenu);
+    const TemplateContent trame = readTemplate(fichier.bytes);
     switch (trame.error) {
     case TemplateContent::Error::TooManyLines:
         refuseTrame(QStringLiteral("La trame de récit « %1 » est trop longue : elle a plus de %2 "
@@ -385,13 +384,32 @@ void Fablotin::chargeTrame()
 }
 
 // A template the window cannot take: the pupil is told, and the list shows
-// again the template that stays loaded.
+// again the template that stays loaded. With none loaded (a new story refused
+// on its first template), no story is under way until the pupil picks one.
 void Fablotin::refuseTrame(const QString &message)
 {
     showMessage(message + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation,
                 windowTitle());
     const QSignalBlocker bloque(Liste_Fichiers);
     Liste_Fichiers->setCurrentRow(trameChargee);
+    if (trameChargee < 0)
+        sansRecit();
+}
+
+// Nothing to walk through nor to export: no counter to speak of, no arrows,
+// no author box; only the template list.
+void Fablotin::sansRecit()
+{
+    NbLignes = 0;
+    NbQuestions = 0;
+    QuestionCourante = 0;
+    Etiq_Compteur->setText(QStringLiteral("0/0"));
+    ajusteCompteur();
+    Btn_Precedent->setEnabled(false);
+    Btn_Suivant->setEnabled(false);
+    Etiq[1]->hide();
+    Saisie_nomfic->hide();
+    Liste_Fichiers->setEnabled(true);
 }
 
 void Fablotin::afficheSplash()

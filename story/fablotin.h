@@ -43,6 +43,7 @@ private:
     void nouveauRecit();
     void chargeTrame();
     void refuseTrame(const QString &message);
+    void sansRecit();
     void afficheSplash();
 
     void Btn_Suivant_Click();

@@ -3,21 +3,50 @@
 #include "cp1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
+// UTF-8 when the file says so with a byte-order mark, or when it holds
+// non-ASCII text that is valid UTF-8 (what Linux editors write); otherwise
+// Windows-1252, which decodes every byte.
+QString decodeTemplate(const QByteArray &bytes)
+{
+    const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Bom))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return Cp1252::decode(bytes);
+}
+
+// A line ends at CR or CR LF, and a lone LF stays in the text; a file with no
+// CR at all was written with LF line ends.
 QStringList splitLines(const QString &text)
 {
+    const QChar lineEnd = text.contains(u'\r') ? u'\r' : u'\n';
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != u'\r')
+        if (text.at(i) != lineEnd)
             continue;
         lines.append(text.mid(start, i - start));
-        if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+        if (lineEnd == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
@@ -34,12 +63,53 @@ QString encodedLine(int question, bool prompt, const QString &text)
 
 } // namespace
 
+TemplateFile readTemplateFile(const QString &path)
+{
+    TemplateFile result;
+    QFile file;
+#ifdef Q_OS_UNIX
+    // The kind of file is checked on the opened descriptor, so nothing can be
+    // swapped in between; O_NONBLOCK keeps the opening of a pipe from waiting
+    // for a writer, and changes nothing for an ordinary file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = TemplateFile::Error::CannotOpen;
+        return result;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        result.error = TemplateFile::Error::CannotRead;
+    } else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        result.error = TemplateFile::Error::CannotOpen;
+    } else {
+        result.bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            result.error = TemplateFile::Error::CannotRead;
+        file.close();
+    }
+    ::close(fd);
+#else
+    // Windows keeps its pipes out of folders: whatever a folder holds opens at once.
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = TemplateFile::Error::CannotOpen;
+        return result;
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        result.error = TemplateFile::Error::CannotRead;
+#endif
+    if (result.error != TemplateFile::Error::None)
+        result.bytes.clear();
+    return result;
+}
+
 TemplateContent readTemplate(const QByteArray &bytes)
 {
     TemplateContent content;
     content.questions = 1;
     bool promptExpected = true;
-    for (const QString &line : splitLines(Cp1252::decode(bytes))) {
+    for (const QString &line : splitLines(decodeTemplate(bytes))) {
         if (line.startsWith(QLatin1String("----"))) {
             if (++content.questions > MaxQuestions) {
                 content.error = TemplateContent::Error::TooManyQuestions;

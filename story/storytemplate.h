@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Story templates: plain Windows-1252 text files of the program folder, one
-// block of lines per question, blocks parted by lines that begin with "----".
+// Story templates: plain text files of the program folder (Windows-1252, or
+// UTF-8 as Linux editors write them), one block of lines per question, blocks
+// parted by lines that begin with "----".
 
 // The room the main window has for one template: the question number is
 // written with three digits and the answers table holds 300 questions.
@@ -21,9 +22,23 @@ struct TemplateContent {
     Error error = Error::None;
 };
 
-// Splits a template's bytes into its encoded lines. A line ends at CR or
-// CR LF; a lone LF stays in the text. Reading stops at the first line or
-// separator that goes past the limits above, with error set.
+// The bytes of the template file at path. Only an ordinary file is read (a
+// link to one counts): anything else put in a template's place, a named pipe
+// above all, is refused at once rather than waited on.
+struct TemplateFile {
+    enum class Error { None, CannotOpen, CannotRead };
+
+    QByteArray bytes;
+    Error error = Error::None;
+};
+TemplateFile readTemplateFile(const QString &path);
+
+// Splits a template's bytes into its encoded lines. The bytes are UTF-8 when
+// they begin with its byte-order mark, or when they are valid UTF-8 and not
+// all ASCII; Windows-1252 otherwise. A line ends at CR or CR LF, and a lone LF
+// stays in the text; in a file without any CR, a line ends at LF. Reading
+// stops at the first line or separator that goes past the limits above, with
+// error set.
 TemplateContent readTemplate(const QByteArray &bytes);
 
 // The names of the "*.txt" templates of a folder (letter case not counting):

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,36 @@ private slots:
             touch(f + QStringLiteral("A") + QString::number(n + 256, 16).right(2).toUpper() + QStringLiteral(".rtf"));
         QCOMPARE(Fn_NomUnique(f, QStringLiteral("A??.rtf")), QString());
         QCOMPARE(Fn_NomUnique(f, QStringLiteral("A00.rtf")), QString());
+    }
+
+    // Each "?" becomes the digit of r x 15 rounded, r drawn in [0, 1): 1 to E
+    // each come with chance 1/15, 0 and F with 1/30, being the ends of the range.
+    void nomUniqueDrawsItsDigitsAtRandom()
+    {
+        // One pattern of many marks, so that every digit comes from one run of
+        // the generator: it is seeded from the clock, and calls within the same
+        // millisecond would draw the same digits. A name that long is found
+        // nowhere, so the first one drawn comes back.
+        constexpr int marks = 15000;
+        const QString nom = Fn_NomUnique(folder(), QString(marks, u'?'));
+        QCOMPARE(nom.size(), marks);
+        QMap<QChar, int> counts;
+        for (QChar digit : nom)
+            ++counts[digit];
+        QCOMPARE(counts.size(), 16);
+
+        // Expected: 500 of 0 and of F, 1000 of each other digit. The bounds lie
+        // 40 % and 30 % away from those: by Chernoff's bound a sound draw
+        // falls outside them less than once in 10^13 runs. A faulty draw falls
+        // outside for sure: all "0", or 0 and F as frequent as the others
+        // (937.5 each expected, 8 standard deviations above the bound of 700).
+        for (QChar digit : QStringLiteral("0123456789ABCDEF")) {
+            const bool bout = digit == u'0' || digit == u'F';
+            const int attendu = bout ? 500 : 1000;
+            const int ecart = bout ? 200 : 300;
+            QVERIFY2(qAbs(counts.value(digit) - attendu) <= ecart,
+                     qPrintable(QStringLiteral("%1: %2 fois sur %3").arg(digit).arg(counts.value(digit)).arg(marks)));
+        }
     }
 
     void nomSansExtension_data()

@@ -92,9 +92,11 @@ private slots:
     void exportedNameWithADotSavesUnderItsBareName();
     void changingOnlyTheNameAsksNothing();
     void libraryCopyWhenTicked();
+    void noLibraryCopyWhenUnticked();
 
     // Presentation commands.
     void fontDialogKeepsWhatAMixedSelectionLacks();
+    void fontDialogIsGivenTheSelectionsFont();
     void fontDialogGivesItsValues_data();
     void fontDialogGivesItsValues();
     void fontDialogKeepsItsSizeForABigFont();
@@ -111,6 +113,7 @@ private slots:
     void cutAndCopyWithNothingSelected_data();
     void cutAndCopyWithNothingSelected();
     void cutTakesTheSelectedText();
+    void cutAndCopyFromTheNameBox();
     void pasteWithEmptyClipboardDeletesTheSelection();
     void pasteAfterOpeningGoesIntoTheNameBox();
     void abandon_data();
@@ -525,6 +528,24 @@ void TstEditor::libraryCopyWhenTicked()
     QCOMPARE(read(library + QStringLiteral("conte.rtf")), saved);
 }
 
+void TstEditor::noLibraryCopyWhenUnticked()
+{
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QString library = folder() + QStringLiteral("biblio/");
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, library});
+    typeText(*editor, QStringLiteral("Le loup"));
+    auto *checkBox = editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
+    // Ticked, then unticked again before saving.
+    QTest::mouseClick(checkBox, Qt::LeftButton);
+    QTest::mouseClick(checkBox, Qt::LeftButton);
+    QVERIFY(!checkBox->isChecked());
+
+    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(!editor->isVisible());
+    QVERIFY(read(folder() + QStringLiteral("conte.rtf")).contains("Le loup"));
+    QVERIFY(QDir(library).isEmpty());
+}
+
 // ---------------------------------------------------------------- presentation
 
 void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
@@ -563,6 +584,29 @@ void TstEditor::fontDialogKeepsWhatAMixedSelectionLacks()
         QCOMPARE(format.foreground().color(), QColor(255, 0, 0));
         QVERIFY(!format.fontItalic());
     }
+}
+
+void TstEditor::fontDialogIsGivenTheSelectionsFont()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"),
+                         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
+                         "{\\f1\\froman Liberation Serif;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                         "\\pard\\f0\\fs24 Un {\\f1\\fs40\\b\\i\\ul\\strike\\cf1 grand} loup\\par}");
+    const QString text = textArea(*editor)->toPlainText();
+    const int grand = int(text.indexOf(QStringLiteral("grand")));
+    QVERIFY(grand > 0);
+
+    FontChoice big;
+    big.name = QStringLiteral("Liberation Serif");
+    big.size = 20;
+    big.bold = big.italic = big.underline = big.strikeOut = true;
+    big.color = QColor(255, 0, 0);
+    select(*editor, grand, grand + 5);
+    QVERIFY(click(*editor, "Btn_Police"));
+    // Then a plain word, the dialog having kept the big word's values.
+    select(*editor, 0, 2);
+    QVERIFY(click(*editor, "Btn_Police"));
+    QCOMPARE(m_fonts.given, (QList<FontChoice>{big, FontChoice{}}));
 }
 
 void TstEditor::fontDialogGivesItsValues_data()
@@ -759,6 +803,15 @@ void TstEditor::bulletsToggle()
     QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(list->format().indent(), 1);
     QCOMPARE(list->count(), 3);
+
+    // A selection all bulleted, or the cursor in a bulleted paragraph, takes
+    // the bullets off.
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{false, false, false}));
+    QVERIFY(click(*editor, "Btn_Puces"));
+    select(*editor, 4, 4);
+    QVERIFY(click(*editor, "Btn_Puces"));
+    QCOMPARE(bulleted(), (QList<bool>{true, false, true}));
 }
 
 void TstEditor::formattingMarksTheTextChanged_data()
@@ -834,6 +887,24 @@ void TstEditor::cutTakesTheSelectedText()
     editor->close();
     QCOMPARE(m_services->messages.size(), 2);
     QVERIFY(editor->isVisible());
+}
+
+void TstEditor::cutAndCopyFromTheNameBox()
+{
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Bonjour"));
+    const QString text = textArea(*editor)->toPlainText();
+    QLineEdit *box = nameBox(*editor);
+    QCOMPARE(editor->focusWidget(), box);
+    box->setSelection(1, 2);
+
+    QVERIFY(click(*editor, "Btn_Copier"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("on"));
+    QCOMPARE(box->text(), QStringLiteral("conte"));
+    QVERIFY(click(*editor, "Btn_Couper"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("on"));
+    QCOMPARE(box->text(), QStringLiteral("cte"));
+    QCOMPARE(textArea(*editor)->toPlainText(), text);
+    QCOMPARE(m_services->beeps, 0);
 }
 
 void TstEditor::pasteWithEmptyClipboardDeletesTheSelection()

@@ -1,5 +1,5 @@
 fablotin_add_test(tst_storytemplate
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storytemplate.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storytemplate.cpp ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story common
     LABELS story)
 fablotin_add_test(tst_storyexport
@@ -7,6 +7,6 @@ fablotin_add_test(tst_storyexport
     LIBS story common
     LABELS story)
 fablotin_add_test(tst_fablotin
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story splash common
     LABELS story)

@@ -3,6 +3,7 @@
 #include "fakeservices.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "tube.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -197,6 +198,20 @@ private slots:
         QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
     }
 
+    void proposalChosenWithTheKeyboard()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Mon héros"_qs);
+        ecran.propositions()->setFocus();
+        QTest::keyClick(ecran.propositions(), Qt::Key_End);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        QTest::keyClick(ecran.propositions(), Qt::Key_Up);
+        QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
+    }
+
     void questionWithoutProposalOrPrompt()
     {
         FakeServices services;
@@ -338,6 +353,25 @@ private slots:
         QCOMPARE(ecran.texte(), u"Gardé"_qs);
     }
 
+    // The slots past the shorter template's lines still hold the longer one's.
+    void shorterTemplateAfterALongerOneShowsOnlyItsOwnLines()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, {u"Qui est le héros ?"_qs, u"Un chat."_qs, u"Un loup."_qs, u"Un ours."_qs,
+                                    u"Une fée."_qs, u"----"_qs, u"Où vit-il ?"_qs, u"Dans un puits."_qs});
+        dossier.trame(u"b.txt"_qs, {u"Qui est le héros ?"_qs, u"Une princesse."_qs});
+        Ecran ecran(dossier);
+        ecran.choisitTrame(0);
+        QCOMPARE(ecran.propositions()->count(), 4);
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QCOMPARE(ecran.textesProposes(), QStringList{u"Une princesse."_qs});
+        ecran.suivant();
+        QCOMPARE(ecran.textesProposes(), QStringList{u"Une princesse."_qs});
+    }
+
     // ---- Templates the window cannot take ----------------------------------
 
     void emptyTemplateEndsTheProgram_data()
@@ -403,23 +437,125 @@ private slots:
         QCOMPARE(ecran.texte(), u"Un dragon"_qs);
     }
 
-    void templateRemovedAfterStartupIsRefused()
+    void templateReplacedAfterStartupIsRefused_data()
     {
+        QTest::addColumn<QString>("remplacement");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("removed") << u"rien"_qs
+                                 << u"La trame de récit « b.txt » ne peut pas être ouverte.\n"
+                                    "Elle ne peut pas être utilisée."_qs;
+        QTest::newRow("named pipe") << u"tube"_qs
+                                    << u"La trame de récit « b.txt » ne peut pas être lue.\n"
+                                       "Elle ne peut pas être utilisée."_qs;
+        QTest::newRow("folder") << u"dossier"_qs
+                                << u"La trame de récit « b.txt » ne peut pas être lue.\n"
+                                   "Elle ne peut pas être utilisée."_qs;
+    }
+
+    void templateReplacedAfterStartupIsRefused()
+    {
+        QFETCH(QString, remplacement);
+        QFETCH(QString, message);
         FakeServices services;
         Dossier dossier;
         dossier.trame(u"a.txt"_qs, troisQuestions);
         dossier.trame(u"b.txt"_qs, troisQuestions);
         Ecran ecran(dossier);
-        QVERIFY(QFile::remove(dossier.chemin() + u"b.txt"_qs));
+        const QString b = dossier.chemin() + u"b.txt"_qs;
+        QVERIFY(QFile::remove(b));
+        if (remplacement == u"tube"_qs)
+            QVERIFY(creeTube(b));
+        else if (remplacement == u"dossier"_qs)
+            QVERIFY(QDir().mkdir(b));
+
+        const GardeTube garde(b);
         ecran.choisitTrame(1);
-        QCOMPARE(services.messages.size(), 1);
-        QCOMPARE(services.messages[0].style, 48);
-        QVERIFY(services.messages[0].text.contains(u"b.txt"_qs));
+        QCOMPARE(services.messages, (QList<Message>{{message, 48, u"Fablotin"_qs}}));
         QCOMPARE(services.ends, 0);
         QCOMPARE(ecran.trameChoisie(), -1);
 
         ecran.choisitTrame(0);
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
+    }
+
+    // A new story whose first template is refused leaves no story under way:
+    // nothing to walk through nor export until the pupil picks a template.
+    void refusedNewStoryShowsNoStory_data()
+    {
+        QTest::addColumn<QString>("refus");
+        QTest::newRow("too many lines") << u"lignes"_qs;
+        QTest::newRow("too many questions") << u"questions"_qs;
+        QTest::newRow("removed after start-up") << u"rien"_qs;
+        QTest::newRow("named pipe after start-up") << u"tube"_qs;
+    }
+
+    void refusedNewStoryShowsNoStory()
+    {
+        QFETCH(QString, refus);
+        FakeServices services;
+        Dossier dossier;
+        const QString a = dossier.chemin() + u"a.txt"_qs;
+        QStringList refusee{u"Question 1"_qs};
+        for (int i = 2; i <= 1000; ++i)
+            refusee << (refus == u"questions"_qs ? u"----"_qs : u"Ligne %1"_qs.arg(i));
+        dossier.trame(u"a.txt"_qs, refusee);
+        dossier.trame(u"b.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.choisitTrame(1);
+        ecran.suivant();
+        ecran.suivant();
+        ecran.tapeAuteur(u"Classe A"_qs);
+        QCOMPARE(ecran.compteur(), u"3/3"_qs);
+        if (refus == u"rien"_qs || refus == u"tube"_qs)
+            QVERIFY(QFile::remove(a));
+        if (refus == u"tube"_qs)
+            QVERIFY(creeTube(a));
+
+        const GardeTube garde(a);
+        ecran.clique("Btn_Nouveau");
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].style, 48);
+        QVERIFY(services.messages[0].text.contains(u"« a.txt »"_qs));
+        QCOMPARE(services.ends, 0);
+
+        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(!ecran.auteur()->isVisible());
+        QVERIFY(!ecran.w("Etiq(1)")->isVisible());
+        QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
+        QVERIFY(ecran.trames()->isEnabled());
+        QCOMPARE(ecran.trameChoisie(), -1);
+        QCOMPARE(ecran.question(), QString());
+        QCOMPARE(ecran.propositions()->count(), 0);
+
+        // Picking a template starts a story as usual.
+        ecran.choisitTrame(1);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(ecran.bouton("Btn_Suivant")->isEnabled());
+        ecran.suivant();
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"3/3"_qs);
+        QVERIFY(ecran.auteur()->isVisible());
+    }
+
+    void onlyTemplateRefusedAtStartupShowsNoStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        QStringList tropLongue;
+        for (int i = 1; i <= 1000; ++i)
+            tropLongue << u"Ligne %1"_qs.arg(i);
+        dossier.trame(u"longue.txt"_qs, tropLongue);
+        Ecran ecran(dossier);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.ends, 0);
+        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(ecran.trames()->isEnabled());
     }
 
     void counterFitsFromQuestionTen()

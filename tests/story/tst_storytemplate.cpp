@@ -1,4 +1,6 @@
+#include "cp1252.h"
 #include "storytemplate.h"
+#include "tube.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,13 +52,34 @@ private slots:
             << QByteArray("A\r\nB\r\n\r\n") << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R "_qs} << 1;
         QTest::newRow("last line without line end")
             << QByteArray("A\r\nB") << QStringList{u"001Q A"_qs, u"001R B"_qs} << 1;
-        QTest::newRow("LF alone ends no line")
-            << QByteArray("A\nB\nC\n") << QStringList{u"001Q A\nB\nC\n"_qs} << 1;
+        QTest::newRow("LF alone beside CR LF ends no line")
+            << QByteArray("A\r\nB\nC\r\nD\n") << QStringList{u"001Q A"_qs, u"001R B\nC"_qs, u"001R D\n"_qs}
+            << 1;
+        QTest::newRow("LF alone beside CR ends no line")
+            << QByteArray("A\rB\nC\r") << QStringList{u"001Q A"_qs, u"001R B\nC"_qs} << 1;
         QTest::newRow("CR alone ends a line")
             << QByteArray("A\rB\rC") << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R C"_qs} << 1;
+        QTest::newRow("no CR at all: LF ends a line")
+            << QByteArray("A\nB\n\nC") << QStringList{u"001Q A"_qs, u"001R B"_qs, u"001R "_qs, u"001R C"_qs}
+            << 1;
         QTest::newRow("Windows-1252 accents")
             << QByteArray("\xC9tait-ce un r\xEAve ?\r\n\x80 \x9C\x85\r\n")
             << QStringList{u"001Q Était-ce un rêve ?"_qs, u"001R € œ…"_qs} << 1;
+        QTest::newRow("UTF-8 beyond Windows-1252")
+            << QByteArray("\xC5\x8Cmi et \xE2\x80\x9Cguillemets\xE2\x80\x9D\n")
+            << QStringList{u"001Q Ōmi et “guillemets”"_qs} << 1;
+        QTest::newRow("bytes that are valid UTF-8 are read as UTF-8")
+            << QByteArray("\xC3\xA9t\xC3\xA9\r\n") << QStringList{u"001Q été"_qs} << 1;
+        QTest::newRow("one byte that is not UTF-8: Windows-1252 throughout")
+            << QByteArray("\xC3\xA9t\xE9\r\n") << QStringList{u"001Q Ã©té"_qs} << 1;
+        QTest::newRow("UTF-8 cut in the middle of a character: Windows-1252")
+            << QByteArray("f\xC3\xA9" "e\r\n\xC3") << QStringList{u"001Q fÃ©e"_qs, u"001R Ã"_qs} << 1;
+        QTest::newRow("byte-order mark on ASCII text")
+            << QByteArray("\xEF\xBB\xBF" "A\nB") << QStringList{u"001Q A"_qs, u"001R B"_qs} << 1;
+        QTest::newRow("byte-order mark, then a byte that is not UTF-8: still UTF-8")
+            << QByteArray("\xEF\xBB\xBF" "f\xE9" "e\r\n") << QStringList{u"001Q f\uFFFDe"_qs} << 1;
+        QTest::newRow("separator after a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF----\r\nA\r\n") << QStringList{u"002Q A"_qs} << 2;
         QTest::newRow("separator at the end adds an empty question")
             << QByteArray("A\r\n----\r\n") << QStringList{u"001Q A"_qs} << 2;
         QTest::newRow("separators only") << QByteArray("----\r\n----\r\n") << QStringList{} << 3;
@@ -71,6 +94,36 @@ private slots:
         const TemplateContent content = readTemplate(file);
         QCOMPARE(content.lines, lines);
         QCOMPARE(content.questions, questions);
+        QCOMPARE(content.error, TemplateContent::Error::None);
+    }
+
+    // The same template as a teacher may write it on Windows or on Linux.
+    void readsWindowsAndLinuxTemplatesAlike_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QStringList lines{u"Où est la fée ?"_qs, u"Dans la forêt."_qs, u"Au château."_qs,
+                                u"----"_qs,          u"Que fait-elle ?"_qs, u"Elle chante « la la »."_qs};
+        const QByteArray bom("\xEF\xBB\xBF");
+        const struct {
+            const char *name;
+            const char *end;
+        } ends[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+        for (const auto &end : ends) {
+            const QString text = lines.join(QLatin1String(end.end)) + QLatin1String(end.end);
+            QTest::addRow("Windows-1252, %s", end.name) << Cp1252::encode(text);
+            QTest::addRow("UTF-8, %s", end.name) << text.toUtf8();
+            QTest::addRow("UTF-8 with byte-order mark, %s", end.name) << bom + text.toUtf8();
+        }
+    }
+
+    void readsWindowsAndLinuxTemplatesAlike()
+    {
+        QFETCH(QByteArray, file);
+        const TemplateContent content = readTemplate(file);
+        QCOMPARE(content.lines, (QStringList{u"001Q Où est la fée ?"_qs, u"001R Dans la forêt."_qs,
+                                             u"001R Au château."_qs, u"002Q Que fait-elle ?"_qs,
+                                             u"002R Elle chante « la la »."_qs}));
+        QCOMPARE(content.questions, 2);
         QCOMPARE(content.error, TemplateContent::Error::None);
     }
 
@@ -102,6 +155,45 @@ private slots:
         QCOMPARE(content.error, error);
         if (error == TemplateContent::Error::None)
             QCOMPARE(content.lines.constLast(), lastLine);
+    }
+
+    void readsOnlyOrdinaryFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TemplateFile::Error>("error");
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("ordinary file") << u"conte.txt"_qs << TemplateFile::Error::None << QByteArray("A\r\nB\r\n");
+        QTest::newRow("empty file") << u"vide.txt"_qs << TemplateFile::Error::None << QByteArray();
+        QTest::newRow("link to an ordinary file")
+            << u"raccourci.txt"_qs << TemplateFile::Error::None << QByteArray("A\r\nB\r\n");
+        QTest::newRow("named pipe") << u"tube.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("link to a named pipe")
+            << u"vers-tube.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("folder") << u"dossier.txt"_qs << TemplateFile::Error::CannotRead << QByteArray();
+        QTest::newRow("missing") << u"absent.txt"_qs << TemplateFile::Error::CannotOpen << QByteArray();
+    }
+
+    void readsOnlyOrdinaryFiles()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString f = dir.path() + u'/';
+        {
+            QFile conte(f + u"conte.txt"_qs);
+            QVERIFY(conte.open(QIODevice::WriteOnly));
+            conte.write("A\r\nB\r\n");
+        }
+        touch(f + u"vide.txt"_qs);
+        QVERIFY(QFile::link(f + u"conte.txt"_qs, f + u"raccourci.txt"_qs));
+        QVERIFY(creeTube(f + u"tube.txt"_qs));
+        QVERIFY(QFile::link(f + u"tube.txt"_qs, f + u"vers-tube.txt"_qs));
+        QVERIFY(QDir(f).mkdir(u"dossier.txt"_qs));
+
+        const GardeTube garde(f + u"tube.txt"_qs);
+        const TemplateFile file = readTemplateFile(f + name);
+        QTEST(file.error, "error");
+        QTEST(file.bytes, "bytes");
     }
 
     void listsOrdinaryTxtFilesSorted()
