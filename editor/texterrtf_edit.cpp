@@ -102,6 +102,8 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         toolbar->addAction(action);
         QWidget *widget = toolbar->widgetForAction(action);
         widget->setObjectName(cle);
+        // The button shows only its picture: a screen reader says its tooltip.
+        widget->setAccessibleName(action->toolTip());
         widget->setFixedSize(largeurBouton, largeurBouton);
         // Cut, copy and paste act on the text control that had the focus.
         widget->setFocusPolicy(Qt::NoFocus);
@@ -146,6 +148,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_nomfic = new QLineEdit(this);
     Saisie_nomfic->setObjectName(QStringLiteral("Saisie_nomfic"));
     Saisie_nomfic->setGeometry(pixels(180, 60, 4875, 315));
+    Saisie_nomfic->setAccessibleName(QStringLiteral("Nom du fichier"));
     QPalette bleu = Saisie_nomfic->palette();
     bleu.setColor(QPalette::Text, QColor(0, 0, 192));
     Saisie_nomfic->setPalette(bleu);
@@ -156,6 +159,8 @@ void TexteRTF_Edit::setupControls()
     Toolbar_validation = new QToolBar(this);
     Toolbar_validation->setObjectName(QStringLiteral("Toolbar_validation"));
     Toolbar_validation->setGeometry(pixels(3120, 420, 1980, 390));
+    Toolbar_présentation->setAccessibleName(QStringLiteral("Présentation"));
+    Toolbar_validation->setAccessibleName(QStringLiteral("Validation"));
     for (QToolBar *toolbar : {Toolbar_présentation, Toolbar_validation}) {
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
@@ -173,6 +178,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_texte->setObjectName(QStringLiteral("Saisie_texte"));
     Saisie_texte->setGeometry(pixels(120, 900, 4980, 6000));
     Saisie_texte->setAcceptRichText(true);
+    Saisie_texte->setAccessibleName(QStringLiteral("Texte du récit"));
     const QFont arial(QStringLiteral("Arial"), 12, QFont::Normal);
     Saisie_texte->setFont(arial);
     Saisie_texte->document()->setDefaultFont(arial);
