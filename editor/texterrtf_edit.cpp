@@ -10,6 +10,7 @@
 #include "script.h"
 #include "selectionformat.h"
 #include "services.h"
+#include "windowframe.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -235,28 +237,24 @@ void TexteRTF_Edit::Load()
 
     Saisie_nomfic->setText(Fic_GestionFichiers::Fn_NomSansExtension(NomFichier));
 
-    // Outer sizes are set in twips, (pixels + n) x 15. The frame is what the
-    // window system adds around the inner area; some window systems know it
-    // only once the window shows, and then it counts as none.
-    create();
-    const QMargins marges = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize cadre(marges.left() + marges.right(), marges.top() + marges.bottom());
-    QSize interieur = size();
+    // Outer sizes are set in twips, (pixels + n) x 15.
     if (largeur > 0) {
         Saisie_texte->resize(largeur, Saisie_texte->height());
-        if (interieur.width() < Saisie_texte->width() + 10) {
-            const int largeurExterieure = (Saisie_texte->width() + 20) * twipsParPixel;
-            interieur.setWidth(largeurExterieure / twipsParPixel - cadre.width());
-        }
+        if (width() < Saisie_texte->width() + 10)
+            m_exterieur.setWidth((Saisie_texte->width() + 20) * twipsParPixel);
     }
     if (hauteur > 0) {
         Saisie_texte->resize(Saisie_texte->width(), hauteur);
-        const int hauteurExterieure = (Saisie_texte->height() + 113) * twipsParPixel;
-        interieur.setHeight(hauteurExterieure / twipsParPixel - cadre.height());
+        m_exterieur.setHeight((Saisie_texte->height() + 113) * twipsParPixel);
         Coche_CopieBibliothèque->move(Coche_CopieBibliothèque->x(),
                                       Saisie_texte->y() + Saisie_texte->height() + 5);
     }
-    setFixedSize(interieur);
+    // The inner size is the outer size less the frame, which the window
+    // system is asked for before the window shows; the first showing checks
+    // it against the frame actually drawn.
+    create();
+    ajusteAuCadre(expectedFrame(this));
+    windowHandle()->installEventFilter(this);
 
     Init_ToolbarPresentation();
     Init_ToolbarValidation();
@@ -264,6 +262,45 @@ void TexteRTF_Edit::Load()
     // Loading the file counts as a change; opening does not.
     Saisie_texte->document()->clearUndoRedoStacks();
     Modifie = false;
+}
+
+// Gives the window the outer size that opening set, on the frame given, and
+// centres it on its owner's frame, within the owner's screen.
+void TexteRTF_Edit::ajusteAuCadre(const QMargins &cadre)
+{
+    m_cadre = cadre;
+    QSize interieur = size();
+    if (m_exterieur.width() > 0)
+        interieur.setWidth(m_exterieur.width() / twipsParPixel - cadre.left() - cadre.right());
+    if (m_exterieur.height() > 0)
+        interieur.setHeight(m_exterieur.height() / twipsParPixel - cadre.top() - cadre.bottom());
+    setFixedSize(interieur);
+
+    const QWidget *proprietaire = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!proprietaire || !proprietaire->isVisible())
+        return;
+    QRect dehors(QPoint(), interieur.grownBy(cadre));
+    dehors.moveCenter(proprietaire->frameGeometry().center());
+    if (const QScreen *ecran = proprietaire->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        dehors.moveRight(std::min(dehors.right(), zone.right()));
+        dehors.moveBottom(std::min(dehors.bottom(), zone.bottom()));
+        dehors.moveLeft(std::max(dehors.left(), zone.left()));
+        dehors.moveTop(std::max(dehors.top(), zone.top()));
+    }
+    setGeometry(dehors - cadre);
+}
+
+bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown at last: a frame other than the one expected gets the outer size
+    // and the centring right at once.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (windowHandle()->frameMargins() != m_cadre)
+            ajusteAuCadre(windowHandle()->frameMargins());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TexteRTF_Edit::chargeFichier(const QString &chemin)
