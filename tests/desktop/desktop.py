@@ -96,6 +96,7 @@ def run(test):
     with Desktop() as desktop:
         try:
             test(desktop, checks)
+            desktop.check_running()  # nothing went wrong unseen
         except AssertionError as error:
             checks.failures.append(str(error))
             print("FAIL: " + str(error))
@@ -222,6 +223,9 @@ class Desktop:
             template.write(TEMPLATE)
         # Published to the accessibility bus even with no screen reader running.
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # The sanitizer build, if it is one, leaves the desktop's libraries alone.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "asan.supp")
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "suppressions=" + suppressions]))
         self.app_log = os.path.join(self.folder, "fablotin.log")
         with open(self.app_log, "wb") as log:
             self.app = subprocess.Popen([os.path.join(folder, os.path.basename(program))], env=env,
