@@ -22,7 +22,7 @@ namespace {
 
 // The window manager answers in a few milliseconds; one that claims to
 // answer and does not only delays the window by this much.
-constexpr int attenteMaximale = 500; // ms
+constexpr int attenteMaximale = 1000; // ms
 
 template<typename Reply>
 using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;

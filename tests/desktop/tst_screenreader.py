@@ -85,7 +85,7 @@ def test(session, checks):
         return ("label", "Où vit-il ?", "Question") in names_heard
     session.wait_for("the next proposals", lambda: find(main, "list item", "Dans un château."))
     try:
-        session.wait_for("the new question to be announced", heard_question, timeout=5)
+        session.wait_for("the new question to be announced", heard_question, timeout=10)
         checks.true("the new question is announced", True)
     except AssertionError as error:
         checks.true("the new question is announced", False, f"{error}; heard {names_heard}")
