@@ -10,6 +10,7 @@
 #include "script.h"
 #include "selectionformat.h"
 #include "services.h"
+#include "windowframe.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,6 +104,8 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         toolbar->addAction(action);
         QWidget *widget = toolbar->widgetForAction(action);
         widget->setObjectName(cle);
+        // The button shows only its picture: a screen reader says its tooltip.
+        widget->setAccessibleName(action->toolTip());
         widget->setFixedSize(largeurBouton, largeurBouton);
         // Cut, copy and paste act on the text control that had the focus.
         widget->setFocusPolicy(Qt::NoFocus);
@@ -146,6 +150,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_nomfic = new QLineEdit(this);
     Saisie_nomfic->setObjectName(QStringLiteral("Saisie_nomfic"));
     Saisie_nomfic->setGeometry(pixels(180, 60, 4875, 315));
+    Saisie_nomfic->setAccessibleName(QStringLiteral("Nom du fichier"));
     QPalette bleu = Saisie_nomfic->palette();
     bleu.setColor(QPalette::Text, QColor(0, 0, 192));
     Saisie_nomfic->setPalette(bleu);
@@ -156,6 +161,8 @@ void TexteRTF_Edit::setupControls()
     Toolbar_validation = new QToolBar(this);
     Toolbar_validation->setObjectName(QStringLiteral("Toolbar_validation"));
     Toolbar_validation->setGeometry(pixels(3120, 420, 1980, 390));
+    Toolbar_présentation->setAccessibleName(QStringLiteral("Présentation"));
+    Toolbar_validation->setAccessibleName(QStringLiteral("Validation"));
     for (QToolBar *toolbar : {Toolbar_présentation, Toolbar_validation}) {
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
@@ -173,6 +180,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_texte->setObjectName(QStringLiteral("Saisie_texte"));
     Saisie_texte->setGeometry(pixels(120, 900, 4980, 6000));
     Saisie_texte->setAcceptRichText(true);
+    Saisie_texte->setAccessibleName(QStringLiteral("Texte du récit"));
     const QFont arial(QStringLiteral("Arial"), 12, QFont::Normal);
     Saisie_texte->setFont(arial);
     Saisie_texte->document()->setDefaultFont(arial);
@@ -230,28 +238,24 @@ void TexteRTF_Edit::Load()
 
     Saisie_nomfic->setText(Fic_GestionFichiers::Fn_NomSansExtension(NomFichier));
 
-    // Outer sizes are set in twips, (pixels + n) x 15. The frame is what the
-    // window system adds around the inner area; some window systems know it
-    // only once the window shows, and then it counts as none.
-    create();
-    const QMargins marges = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize cadre(marges.left() + marges.right(), marges.top() + marges.bottom());
-    QSize interieur = size();
+    // Outer sizes are set in twips, (pixels + n) x 15.
     if (largeur > 0) {
         Saisie_texte->resize(largeur, Saisie_texte->height());
-        if (interieur.width() < Saisie_texte->width() + 10) {
-            const int largeurExterieure = (Saisie_texte->width() + 20) * twipsParPixel;
-            interieur.setWidth(largeurExterieure / twipsParPixel - cadre.width());
-        }
+        if (width() < Saisie_texte->width() + 10)
+            m_exterieur.setWidth((Saisie_texte->width() + 20) * twipsParPixel);
     }
     if (hauteur > 0) {
         Saisie_texte->resize(Saisie_texte->width(), hauteur);
-        const int hauteurExterieure = (Saisie_texte->height() + 113) * twipsParPixel;
-        interieur.setHeight(hauteurExterieure / twipsParPixel - cadre.height());
+        m_exterieur.setHeight((Saisie_texte->height() + 113) * twipsParPixel);
         Coche_CopieBibliothèque->move(Coche_CopieBibliothèque->x(),
                                       Saisie_texte->y() + Saisie_texte->height() + 5);
     }
-    setFixedSize(interieur);
+    // The inner size is the outer size less the frame, which the window
+    // system is asked for before the window shows; the first showing checks
+    // it against the frame actually drawn.
+    create();
+    ajusteAuCadre(expectedFrame(this));
+    windowHandle()->installEventFilter(this);
 
     Init_ToolbarPresentation();
     Init_ToolbarValidation();
@@ -259,6 +263,45 @@ void TexteRTF_Edit::Load()
     // Loading the file counts as a change; opening does not.
     Saisie_texte->document()->clearUndoRedoStacks();
     Modifie = false;
+}
+
+// Gives the window the outer size that opening set, on the frame given, and
+// centres it on its owner's frame, within the owner's screen.
+void TexteRTF_Edit::ajusteAuCadre(const QMargins &cadre)
+{
+    m_cadre = cadre;
+    QSize interieur = size();
+    if (m_exterieur.width() > 0)
+        interieur.setWidth(m_exterieur.width() / twipsParPixel - cadre.left() - cadre.right());
+    if (m_exterieur.height() > 0)
+        interieur.setHeight(m_exterieur.height() / twipsParPixel - cadre.top() - cadre.bottom());
+    setFixedSize(interieur);
+
+    const QWidget *proprietaire = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!proprietaire || !proprietaire->isVisible())
+        return;
+    QRect dehors(QPoint(), interieur.grownBy(cadre));
+    dehors.moveCenter(proprietaire->frameGeometry().center());
+    if (const QScreen *ecran = proprietaire->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        dehors.moveRight(std::min(dehors.right(), zone.right()));
+        dehors.moveBottom(std::min(dehors.bottom(), zone.bottom()));
+        dehors.moveLeft(std::max(dehors.left(), zone.left()));
+        dehors.moveTop(std::max(dehors.top(), zone.top()));
+    }
+    setGeometry(dehors - cadre);
+}
+
+bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown at last: a frame other than the one expected gets the outer size
+    // and the centring right at once.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (windowHandle()->frameMargins() != m_cadre)
+            ajusteAuCadre(windowHandle()->frameMargins());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TexteRTF_Edit::chargeFichier(const QString &chemin)

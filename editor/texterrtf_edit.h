@@ -4,6 +4,7 @@
 #include "imagelist.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QString>
 
 #include <memory>
@@ -40,11 +41,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupWindow();
     void setupControls();
     void Load();
+    void ajusteAuCadre(const QMargins &cadre);
     void chargeFichier(const QString &chemin);
     void Unload();
 
@@ -76,6 +79,11 @@ private:
     // it opened and the one it last saved.
     QString m_fichierOuvert;
     QString m_dernierEnregistre;
+
+    // The outer size in twips that opening set, 0 where the design size
+    // stays; the frame the inner size was given for.
+    QSize m_exterieur{0, 0};
+    QMargins m_cadre;
 
     // Controls.
     QCheckBox *Coche_CopieBibliothèque = nullptr;

@@ -10,6 +10,8 @@
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -105,6 +107,15 @@ protected:
     }
 };
 
+// Screen readers present the main window as a window (a frame) named by its
+// caption; a plain widget would be a nameless panel to them.
+QAccessibleInterface *fenetreAccessible(const QString &classe, QObject *objet)
+{
+    if (classe == u"Fablotin" && objet->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(objet), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
@@ -125,6 +136,8 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
 
 void Fablotin::setupWindow()
 {
+    static const bool fenetreDeclaree = (QAccessible::installFactory(fenetreAccessible), true);
+    Q_UNUSED(fenetreDeclaree);
     setObjectName(QStringLiteral("Fablotin"));
     setWindowTitle(QStringLiteral("Fablotin"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));
@@ -178,7 +191,10 @@ void Fablotin::setupQuestion()
     Etiq_Question->setGeometry(8, 60, 625, 21);
     Etiq_Question->setTextFormat(Qt::PlainText);
     Etiq_Question->setFont(arial(9.75, true));
-    Etiq_Question->setAccessibleName(QStringLiteral("Question"));
+    // A screen reader reads the question itself: with no name of its own the
+    // label is named by its text, and each new text is announced as a change
+    // of name.
+    Etiq_Question->setAccessibleDescription(QStringLiteral("Question"));
 
     Liste_Reponses = new QListWidget(this);
     Liste_Reponses->setObjectName(QStringLiteral("Liste_Réponses"));
@@ -204,14 +220,14 @@ void Fablotin::setupAnswer()
     Btn_Suivant = arrowButton(QStringLiteral("Btn_Suivant"), QStringLiteral("⇨"),
                               QStringLiteral("Question suivante"), 340);
 
-    Etiq_Compteur = new QLabel(QStringLiteral("1/1"), this);
+    Etiq_Compteur = new QLabel(this);
     Etiq_Compteur->setObjectName(QStringLiteral("Etiq_Compteur"));
     Etiq_Compteur->setGeometry(292, 356, 45, 25);
     Etiq_Compteur->setTextFormat(Qt::PlainText);
     Etiq_Compteur->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Etiq_Compteur->setFont(arial(compteurPoints, true));
-    Etiq_Compteur->setAccessibleName(QStringLiteral("Numéro de la question"));
+    Etiq_Compteur->setAccessibleDescription(QStringLiteral("Numéro de la question"));
     setColour(Etiq_Compteur, QPalette::WindowText, violet);
+    afficheCompteur(1, 1);
 
     Etiq[2]->setText(QStringLiteral("Vous pouvez modifier le texte ici :"));
     Etiq[2]->setFont(arial(9, true));
@@ -403,8 +419,7 @@ void Fablotin::sansRecit()
     NbLignes = 0;
     NbQuestions = 0;
     QuestionCourante = 0;
-    Etiq_Compteur->setText(QStringLiteral("0/0"));
-    ajusteCompteur();
+    afficheCompteur(0, 0);
     Btn_Precedent->setEnabled(false);
     Btn_Suivant->setEnabled(false);
     Etiq[1]->hide();
@@ -441,8 +456,7 @@ void Fablotin::Chargequestion(int NumQuestion)
 {
     const QScopedValueRollback enCours(questionEnCours, true);
 
-    Etiq_Compteur->setText(QStringLiteral("%1/%2").arg(NumQuestion).arg(NbQuestions));
-    ajusteCompteur();
+    afficheCompteur(NumQuestion, NbQuestions);
 
     Etiq_Question->clear();
     Liste_Reponses->clear();
@@ -569,9 +583,12 @@ QString Fablotin::texteRecit() const
     return texte;
 }
 
-// From question 10 on the counter outgrows its label: its font shrinks to fit.
-void Fablotin::ajusteCompteur()
+// The counter shows "2/5"; a screen reader says "Question 2 sur 5". From
+// question 10 on the counter outgrows its label: its font shrinks to fit.
+void Fablotin::afficheCompteur(int numero, int total)
 {
+    Etiq_Compteur->setText(QStringLiteral("%1/%2").arg(numero).arg(total));
+    Etiq_Compteur->setAccessibleName(QStringLiteral("Question %1 sur %2").arg(numero).arg(total));
     QFont font = arial(compteurPoints, true);
     while (font.pointSizeF() > 6
            && QFontMetrics(font).horizontalAdvance(Etiq_Compteur->text()) > Etiq_Compteur->width())

@@ -55,7 +55,7 @@ private:
     void quandLibre(void (Fablotin::*action)());
     void laissePasserEvenements();
     QString texteRecit() const;
-    void ajusteCompteur();
+    void afficheCompteur(int numero, int total);
 
     QString CheminProgramme;
     std::array<QString, 1000> LignesTrame;

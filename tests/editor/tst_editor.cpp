@@ -7,6 +7,7 @@
 #include "script.h"
 #include "texterrtf_edit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
@@ -82,6 +83,8 @@ private slots:
     // Opening and closing.
     void openingOnAStoryShowsItAndClosesSilently();
     void toolbarsHoldTheirButtonsInOrder();
+    void screenReadersHearFrenchNames_data();
+    void screenReadersHearFrenchNames();
     void closeQuestion_data();
     void closeQuestion();
     void savedNameFollowsTheRtfRules_data();
@@ -312,6 +315,47 @@ void TstEditor::openingOnAStoryShowsItAndClosesSilently()
     QVERIFY(m_services->messages.isEmpty());
     QCOMPARE(savedName(), QStringLiteral("Classe_A3F.rtf"));
     QCOMPARE(read(folder() + QStringLiteral("Classe_A3F.rtf")), story);
+}
+
+void TstEditor::screenReadersHearFrenchNames_data()
+{
+    QTest::addColumn<QString>("control"); // object name, empty for the window
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char *control, QAccessible::Role role, const char *name) {
+        QTest::newRow(control) << QString::fromUtf8(control) << int(role) << QString::fromUtf8(name);
+    };
+    row("", QAccessible::Dialog, "Conteval - Saisie/Modification de texte RTF");
+    row("Saisie_nomfic", QAccessible::EditableText, "Nom du fichier");
+    row("Saisie_texte", QAccessible::EditableText, "Texte du récit");
+    row("Toolbar_présentation", QAccessible::ToolBar, "Présentation");
+    row("Toolbar_validation", QAccessible::ToolBar, "Validation");
+    row("Btn_Police", QAccessible::Button, "Police");
+    row("Btn_Gauche", QAccessible::CheckBox, "Gauche");
+    row("Btn_Centre", QAccessible::CheckBox, "Centre");
+    row("Btn_Droite", QAccessible::CheckBox, "Droite");
+    row("Btn_MargeAugmente", QAccessible::Button, "Augmenter les marges");
+    row("Btn_MargeDiminue", QAccessible::Button, "Diminuer les marges");
+    row("Btn_Puces", QAccessible::Button, "Puces");
+    row("Btn_Couper", QAccessible::Button, "Couper");
+    row("Btn_Copier", QAccessible::Button, "Copier");
+    row("Btn_Coller", QAccessible::Button, "Coller");
+    row("Btn_Abandonner", QAccessible::Button, "Abandonner");
+    row("Btn_Valider", QAccessible::Button, "Enregistrer et quitter");
+    row("Coche_CopieBibliothèque", QAccessible::CheckBox,
+        "Mettre ou actualiser la copie du fichier dans la bibliothèque");
+}
+
+void TstEditor::screenReadersHearFrenchNames()
+{
+    QFETCH(QString, control);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, folder()});
+    QWidget *widget = control.isEmpty() ? editor.get() : editor->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QTEST(int(iface->role()), "role");
+    QTEST(iface->text(QAccessible::Name), "name");
 }
 
 void TstEditor::toolbarsHoldTheirButtonsInOrder()

@@ -955,16 +955,24 @@ private slots:
     {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("accessible");
-        QTest::newRow("prompt") << u"Etiq_Question"_qs << u"Question"_qs;
-        QTest::newRow("proposals") << u"Liste_Réponses"_qs << u"Propositions"_qs;
-        QTest::newRow("pupil's text") << u"Saisie_Récit"_qs << u"Vous pouvez modifier le texte ici :"_qs;
-        QTest::newRow("author") << u"Saisie_nomfic"_qs << u"Entrez le nom du (ou des) auteur(s) :"_qs;
+        QTest::addColumn<QString>("description");
+        // A label is read by what it shows, its role by the description.
+        QTest::newRow("prompt") << u"Etiq_Question"_qs << u"Qui est le héros ?"_qs << u"Question"_qs;
+        QTest::newRow("counter") << u"Etiq_Compteur"_qs << u"Question 1 sur 3"_qs
+                                 << u"Numéro de la question"_qs;
+        QTest::newRow("proposals") << u"Liste_Réponses"_qs << u"Propositions"_qs << QString();
+        QTest::newRow("pupil's text") << u"Saisie_Récit"_qs << u"Vous pouvez modifier le texte ici :"_qs
+                                      << QString();
+        QTest::newRow("author") << u"Saisie_nomfic"_qs << u"Entrez le nom du (ou des) auteur(s) :"_qs
+                                << QString();
         QTest::newRow("templates") << u"Liste_Fichiers"_qs
-                                   << u"Choisissez la trame de l'histoire que vous voulez raconter :"_qs;
-        QTest::newRow("next") << u"Btn_Suivant"_qs << u"Question suivante"_qs;
-        QTest::newRow("previous") << u"Btn_Précédent"_qs << u"Question précédente"_qs;
-        QTest::newRow("new story") << u"Btn_Nouveau"_qs << u"Nouveau récit"_qs;
-        QTest::newRow("export") << u"Btn_VersTTexte"_qs << u"Terminer le récit au traitement de texte"_qs;
+                                   << u"Choisissez la trame de l'histoire que vous voulez raconter :"_qs
+                                   << QString();
+        QTest::newRow("next") << u"Btn_Suivant"_qs << u"Question suivante"_qs << QString();
+        QTest::newRow("previous") << u"Btn_Précédent"_qs << u"Question précédente"_qs << QString();
+        QTest::newRow("new story") << u"Btn_Nouveau"_qs << u"Nouveau récit"_qs << QString();
+        QTest::newRow("export") << u"Btn_VersTTexte"_qs << u"Terminer le récit au traitement de texte"_qs
+                                << QString();
     }
 
     void accessibleNames()
@@ -976,10 +984,36 @@ private slots:
         Ecran ecran(dossier);
         QWidget *control = ecran.window.findChild<QWidget *>(nom);
         QVERIFY(control);
-        QTEST(control->accessibleName(), "accessible");
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
         QVERIFY(iface);
         QTEST(iface->text(QAccessible::Name), "accessible");
+        QTEST(iface->text(QAccessible::Description), "description");
+    }
+
+    void accessibleNamesFollowTheQuestion()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.suivant();
+        const auto nom = [&ecran](const char *controle) {
+            return QAccessible::queryAccessibleInterface(ecran.w<QWidget>(controle))->text(QAccessible::Name);
+        };
+        QCOMPARE(nom("Etiq_Question"), u"Où vit-il ?"_qs);
+        QCOMPARE(nom("Etiq_Compteur"), u"Question 2 sur 3"_qs);
+    }
+
+    void theMainWindowIsAWindowNamedByItsCaption()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&ecran.window);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), u"Fablotin"_qs);
     }
 
     void labelsIntroduceTheirControls()
