@@ -34,10 +34,10 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset QT_QPA_PLATFORM
-# Built with AddressSanitizer, the program meets the X keyboard library, which
-# hands strndup a counted name with no terminating zero, as strndup allows;
-# strict string checks take that for an overflow.
-[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+# Built with AddressSanitizer, the program meets the X keyboard library, whose
+# reports are not the program's: the desktop tests' suppressions apply.
+[ -z "${ASAN_OPTIONS:-}" ] ||
+  export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$(cd "$(dirname "$0")/../desktop" && pwd)/asan.supp"
 
 # The program folder is the executable's own folder: a copy, as a link would
 # lead back to the build's folder and its sample templates.
