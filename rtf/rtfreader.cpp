@@ -15,6 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+// A file switches between a few character formats many times.
+static size_t qHash(const RtfCharState &c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.font, c.halfPoints, c.bold, c.italic, c.underline, c.strikeOut, c.colour);
+}
+
 namespace {
 
 // Deeper groups are still counted, so that their braces balance, but they
@@ -207,6 +213,8 @@ private:
     int m_hiddenDepth = 0;  // groups opened beyond MaxGroupDepth
     int m_skipCount = 0;    // fallback characters of a \u still to skip
     ParagraphState m_lastParagraph;
+    int m_sequence = 0;
+    bool m_previousBullet = false;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
@@ -228,6 +236,7 @@ private:
     QString m_decoded;
     bool m_charFormatSent = false;
     RtfCharState m_sentChars;
+    QHash<RtfCharState, QTextCharFormat> m_charFormats;
 };
 
 RtfReadResult RtfReader::read()
@@ -644,7 +653,10 @@ void RtfReader::syncCharFormat()
     const RtfCharState &chars = state().chars;
     if (m_charFormatSent && chars == m_sentChars)
         return;
-    m_builder.setCharFormat(charFormat(chars));
+    auto format = m_charFormats.constFind(chars);
+    if (format == m_charFormats.constEnd())
+        format = m_charFormats.insert(chars, charFormat(chars));
+    m_builder.setCharFormat(*format);
     m_sentChars = chars;
     m_charFormatSent = true;
 }
@@ -660,6 +672,7 @@ void RtfReader::commitFont()
     m_fonts.insert(m_fontNumber, font);
     // A font's name may be re-read after text already used the number.
     m_charFormatSent = false;
+    m_charFormats.clear();
 }
 
 void RtfReader::decodeFontName()
@@ -676,6 +689,7 @@ void RtfReader::commitColour()
     m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
     m_red = m_green = m_blue = 0;
     m_colourSet = false;
+    m_charFormats.clear();
 }
 
 int RtfReader::codePageOfFont(int number) const
@@ -713,6 +727,11 @@ RtfParagraph RtfReader::paragraph(const ParagraphState &state)
     p.firstLineTwips = state.firstLineTwips;
     p.bullet = state.oldStyleBullet
         || (state.listOverride != 0 && isBulletLevel(state.listOverride, state.listLevel));
+    // Bullets that follow each other form one list.
+    if (p.bullet && !m_previousBullet)
+        ++m_sequence;
+    m_previousBullet = p.bullet;
+    p.list.sequence = m_sequence;
     if (state.bulletIndentTwips > 0)
         p.bulletIndentTwips = state.bulletIndentTwips;
     else if (state.firstLineTwips < 0)

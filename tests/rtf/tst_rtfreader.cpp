@@ -48,6 +48,9 @@ private slots:
     void hiddenParts();
     void finalParEndsTheLastParagraph();
     void replacesWhatTheDocumentHeld();
+    void longParagraphKeepsEveryRun();
+    void longBulletedListKeepsEveryBullet();
+    void manyEmptyParagraphs();
 };
 
 void TestRtfReader::storyFileShowsItsTextInArial12()
@@ -288,6 +291,48 @@ void TestRtfReader::replacesWhatTheDocumentHeld()
     QCOMPARE(doc.toPlainText(), QStringLiteral("nouveau"));
     QVERIFY(!doc.isUndoAvailable());
     QVERIFY(doc.isUndoRedoEnabled());
+}
+
+// Reading time is in bench/: these check that the long documents the
+// benchmark reads come out whole.
+void TestRtfReader::longParagraphKeepsEveryRun()
+{
+    QTextDocument doc;
+    QCOMPARE(read(document(QByteArray("\\b a\\b0 b").repeated(8000)), doc), QString());
+    QCOMPARE(doc.blockCount(), 1);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("ab").repeated(8000));
+    int bold = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        QCOMPARE(f.length(), 1);
+        QCOMPARE(f.charFormat().fontWeight() >= QFont::Bold, f.text() == u"a");
+        bold += f.text() == u"a";
+    }
+    QCOMPARE(bold, 8000);
+}
+
+void TestRtfReader::longBulletedListKeepsEveryBullet()
+{
+    const QByteArray bullet = "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent300{\\pntxtb\\'B7}}"
+                              "\\fi-300\\li300 mot\\par\r\n";
+    QTextDocument doc;
+    QCOMPARE(read(document(bullet.repeated(2000) + "\\pard fin"), doc), QString());
+    QCOMPARE(doc.blockCount(), 2001);
+    for (QTextBlock b = doc.begin(); b != doc.lastBlock(); b = b.next()) {
+        QCOMPARE(b.text(), QStringLiteral("mot"));
+        QCOMPARE(describeParagraph(b), QStringLiteral("¶ left left=0 right=0 first=0 bullet=disc indent=1 width=20"));
+    }
+    QVERIFY(!doc.lastBlock().textList());
+}
+
+void TestRtfReader::manyEmptyParagraphs()
+{
+    QTextDocument doc;
+    QCOMPARE(read(document("\\fs40 x" + QByteArray("\\par\r\n").repeated(100000)), doc), QString());
+    QCOMPARE(doc.blockCount(), 100000);
+    QCOMPARE(doc.toPlainText().trimmed(), QStringLiteral("x"));
+    for (QTextBlock b = doc.firstBlock().next(); b.isValid(); b = b.next())
+        QVERIFY(b.text().isEmpty() && b.charFormat().fontPointSize() == 20.0); // the size an empty line types in
 }
 
 QTEST_MAIN(TestRtfReader)
