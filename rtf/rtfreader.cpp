@@ -57,7 +57,7 @@ struct GroupState {
     RtfCharState chars;
     ParagraphState paragraph;
     Destination destination = Destination::Text;
-    bool starred = false;   // \* read: an unknown destination that follows is skipped
+    bool starred = false;   // \* just read: an unknown destination right after it is skipped
     int unicodeSkip = 1;    // \uc
     int bulletOwner = -1;   // in a \pn group, the stack index of the group it describes
 };
@@ -249,6 +249,9 @@ RtfReadResult RtfReader::read()
             continue;
         if (token.type != RtfToken::Text && token.type != RtfToken::HexByte)
             flushBytes();
+        // \* marks only the control word that follows it at once.
+        if (!m_stack.empty() && token.type != RtfToken::ControlWord && token.type != RtfToken::ControlSymbol)
+            state().starred = false;
         switch (token.type) {
         case RtfToken::GroupStart:
             startGroup();
@@ -560,6 +563,7 @@ void RtfReader::handleSymbol(char symbol)
         s.starred = true;
         return;
     }
+    s.starred = false;
     if (symbol == '\\' || symbol == '{' || symbol == '}') {
         handleByte(symbol);
         return;

@@ -259,6 +259,9 @@ void TestRtfReader::hiddenParts_data()
         << QStringLiteral("lien fin");
     QTest::newRow("shape text") << QByteArray("{\\shp{\\*\\shpinst{\\shptxt bo\\'eete}}}a") << QStringLiteral("a");
     QTest::newRow("footnote") << QByteArray("a{\\footnote note}b") << QStringLiteral("ab");
+    QTest::newRow("stray star before text")
+        << QByteArray("\\pard a \\* b\\par c\\par d\\par") << QStringLiteral("a  b\nc\nd");
+    QTest::newRow("stray star in a group") << QByteArray("{a \\*{b}\\par c} d") << QStringLiteral("a b\nc d");
 }
 
 void TestRtfReader::hiddenParts()
