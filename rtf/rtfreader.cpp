@@ -69,12 +69,12 @@ struct Font {
 };
 
 struct WordList {
-    int id = 0;
+    qint64 id = 0;
     std::vector<int> levelFormats;
 };
 
 struct ListOverride {
-    int listId = 0;
+    qint64 listId = 0;
     int number = 0;
 };
 
@@ -514,7 +514,7 @@ void RtfReader::listTableWord(Word word, const RtfToken &token)
         break;
     case Word::ListId:
         if (!m_lists.empty())
-            m_lists.back().id = token.parameter;
+            m_lists.back().id = token.identifier;
         break;
     default:
         break;
@@ -529,7 +529,7 @@ void RtfReader::listOverrideWord(Word word, const RtfToken &token)
         break;
     case Word::ListId:
         if (!m_overrides.empty())
-            m_overrides.back().listId = token.parameter;
+            m_overrides.back().listId = token.identifier;
         break;
     case Word::ListNumber:
         if (!m_overrides.empty())

@@ -224,6 +224,15 @@ void TestRtfReader::bullets_data()
                        QStringLiteral("¶ left left=48 right=0 first=-24"),
                        QStringLiteral("¶ left left=48 right=0 first=-24"),
                        QStringLiteral("¶ left left=0 right=0 first=0")};
+    QTest::newRow("Word list ids of ten digits")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1183012046}"
+                      "{\\list{\\listlevel\\levelnfc23}\\listid2137536830}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid2137536830\\ls1}"
+                      "{\\listoverride\\listid1183012046\\ls2}}"
+                      "\\pard\\fi-360\\li360\\ls1 puce\\par\\pard\\fi-360\\li360\\ls2 nombre\\par}")
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 bullet=disc indent=1 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=-24")};
 }
 
 void TestRtfReader::bullets()
