@@ -40,6 +40,7 @@ public:
     void setCharFormat(const QTextCharFormat &format);
     void addText(QStringView text);
     void endParagraph(const RtfParagraph &paragraph);
+    bool paragraphHasText() const { return m_paragraphHasText; }
     // Formats the last paragraph, unless it is the empty one after a final \par.
     void finish(const RtfParagraph &paragraph);
 

@@ -59,6 +59,7 @@ struct GroupState {
     Destination destination = Destination::Text;
     bool starred = false;   // \* just read: an unknown destination right after it is skipped
     int unicodeSkip = 1;    // \uc
+    bool hidden = false;    // \v: text not shown, so not kept
     int bulletOwner = -1;   // in a \pn group, the stack index of the group it describes
 };
 
@@ -87,10 +88,10 @@ enum class Word {
     // tables
     FontCharset, FontCodePage, Red, Green, Blue, List, ListLevel, LevelFormat, ListId, ListOverrideWord,
     // text
-    Par, Line, Tab, Cell,
+    Par, Break, Line, Tab, Cell,
     EmDash, EnDash, LeftQuote, RightQuote, LeftDoubleQuote, RightDoubleQuote, BulletChar, EmSpace, EnSpace,
     // characters
-    Plain, Bold, Italic, Underline, UnderlineNone, StrikeOut, DoubleStrikeOut, Colour, FontNumber, FontSize,
+    Plain, Hidden, Bold, Italic, Underline, UnderlineNone, StrikeOut, DoubleStrikeOut, Colour, FontNumber, FontSize,
     // paragraphs
     Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent,
     ListNumber, ListLevelNumber, BulletLevel, BodyLevel, BulletIndent,
@@ -111,13 +112,13 @@ Word lookUp(QByteArrayView name)
             {"list", Word::List}, {"listlevel", Word::ListLevel},
             {"levelnfc", Word::LevelFormat}, {"levelnfcn", Word::LevelFormat},
             {"listid", Word::ListId}, {"listoverride", Word::ListOverrideWord},
-            {"par", Word::Par}, {"sect", Word::Par}, {"page", Word::Par}, {"row", Word::Par},
+            {"par", Word::Par}, {"sect", Word::Break}, {"page", Word::Break}, {"row", Word::Par},
             {"line", Word::Line}, {"tab", Word::Tab}, {"cell", Word::Cell}, {"nestcell", Word::Cell},
             {"emdash", Word::EmDash}, {"endash", Word::EnDash},
             {"lquote", Word::LeftQuote}, {"rquote", Word::RightQuote},
             {"ldblquote", Word::LeftDoubleQuote}, {"rdblquote", Word::RightDoubleQuote},
             {"bullet", Word::BulletChar}, {"emspace", Word::EmSpace}, {"enspace", Word::EnSpace},
-            {"plain", Word::Plain}, {"b", Word::Bold}, {"i", Word::Italic},
+            {"plain", Word::Plain}, {"v", Word::Hidden}, {"b", Word::Bold}, {"i", Word::Italic},
             {"ulnone", Word::UnderlineNone}, {"strike", Word::StrikeOut},
             {"striked", Word::DoubleStrikeOut}, {"cf", Word::Colour}, {"f", Word::FontNumber},
             {"fs", Word::FontSize},
@@ -412,6 +413,12 @@ void RtfReader::textWord(Word word, const RtfToken &token)
     case Word::Par:
         m_builder.endParagraph(paragraph(para));
         break;
+    case Word::Break:
+        // A section or page break ends the paragraph it falls in, but after
+        // a \par (as AbiWord writes it) it makes no empty one.
+        if (m_builder.paragraphHasText())
+            m_builder.endParagraph(paragraph(para));
+        break;
     case Word::Line:             emitChar(QChar::LineSeparator); break;
     case Word::Tab:
     case Word::Cell:             emitChar(u'\t'); break;
@@ -434,7 +441,9 @@ void RtfReader::textWord(Word word, const RtfToken &token)
     case Word::Plain:
         chars = RtfCharState{};
         chars.font = m_defaultFont;
+        state().hidden = false;
         break;
+    case Word::Hidden:          state().hidden = isOn(token); break;
     case Word::Bold:            chars.bold = isOn(token); break;
     case Word::Italic:          chars.italic = isOn(token); break;
     case Word::Underline:       chars.underline = isOn(token); break;
@@ -588,7 +597,8 @@ void RtfReader::handleText(QByteArrayView text)
             m_skipCount -= int(skipped);
             text = text.sliced(skipped);
         }
-        m_bytes += text;
+        if (!state().hidden)
+            m_bytes += text;
         break;
     case Destination::FontTable:
         if (m_skipCount > 0) {
@@ -620,7 +630,7 @@ void RtfReader::handleByte(char byte)
     case Destination::Text:
         if (m_skipCount > 0)
             --m_skipCount;
-        else
+        else if (!state().hidden)
             m_bytes += byte;
         break;
     case Destination::FontTable:
@@ -636,6 +646,8 @@ void RtfReader::handleByte(char byte)
 
 void RtfReader::emitChar(char16_t c)
 {
+    if (state().hidden)
+        return;
     syncCharFormat();
     const QChar ch(c);
     m_builder.addText(QStringView(&ch, 1));

@@ -264,7 +264,13 @@ QByteArray RtfWriter::header()
         out += "{\\f" + QByteArray::number(qsizetype(i));
         out += int(i) == m_symbolFont ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ";
         m_needDelimiter = false;
-        writeText(m_fonts[i], out);
+        // A semicolon would end the name.
+        const QStringList pieces = m_fonts[i].split(u';');
+        for (qsizetype p = 0; p < pieces.size(); ++p) {
+            if (p > 0)
+                out += "\\'3b";
+            writeText(pieces[p], out);
+        }
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";

@@ -270,6 +270,13 @@ void TestRtfReader::hiddenParts_data()
     QTest::newRow("footnote") << QByteArray("a{\\footnote note}b") << QStringLiteral("ab");
     QTest::newRow("stray star before text")
         << QByteArray("\\pard a \\* b\\par c\\par d\\par") << QStringLiteral("a  b\nc\nd");
+    QTest::newRow("hidden text") << QByteArray("a{\\v cach\\'e9 \\u233?}b\\v c\\v0 d\\v e\\plain f")
+                                 << QStringLiteral("abdf");
+    QTest::newRow("page break ends a paragraph") << QByteArray("a\\page b") << QStringLiteral("a\nb");
+    QTest::newRow("page break after a paragraph") << QByteArray("a\\par\\page b") << QStringLiteral("a\nb");
+    QTest::newRow("section break after a paragraph, as AbiWord ends a file")
+        << QByteArray("a\\par\r\n\\pard\\plain{b\\par}\r\n\\pard\\plain\r\n\\sect\\sectd\r\n\\pard\\plain{\\par}")
+        << QStringLiteral("a\nb\n");
     QTest::newRow("stray star in a group") << QByteArray("{a \\*{b}\\par c} d") << QStringLiteral("a b\nc d");
 }
 

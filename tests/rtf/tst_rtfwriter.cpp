@@ -72,7 +72,8 @@ void TestRtfWriter::roundTrip_data()
     QTest::newRow("font names beyond ASCII") << Maker([](QTextDocument &d) {
         DocumentMaker(d).paragraph()
             .text(QStringLiteral("x"), charFormat(QStringLiteral("Comédie Sans"), 12))
-            .text(QStringLiteral("y"), charFormat(QStringLiteral("微软雅黑"), 12));
+            .text(QStringLiteral("y"), charFormat(QStringLiteral("微软雅黑"), 12))
+            .text(QStringLiteral("z"), charFormat(QStringLiteral("Police;étrange"), 12));
     });
     QTest::newRow("alignments and indents") << Maker([](QTextDocument &d) {
         DocumentMaker(d)
