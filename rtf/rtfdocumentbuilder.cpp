@@ -111,9 +111,9 @@ void RtfDocumentBuilder::endParagraph(const RtfParagraph &paragraph)
     if (!m_paragraphHasText)
         m_lastFormat = blockChars;
     flush();
-    if (paragraph.bullet && !list)
+    if (paragraph.inList && !list)
         joinNewList(paragraph);
-    if (paragraph.bullet) {
+    if (paragraph.inList) {
         ListPart &part = m_sequences[paragraph.list.sequence];
         ++part.items;
         ++part.partItems;
@@ -145,7 +145,7 @@ void RtfDocumentBuilder::joinNewList(const RtfParagraph &paragraph)
 
 QTextList *RtfDocumentBuilder::listToJoin(const RtfParagraph &paragraph)
 {
-    if (!paragraph.bullet)
+    if (!paragraph.inList)
         return nullptr;
     const auto found = m_sequences.constFind(paragraph.list.sequence);
     if (found == m_sequences.constEnd() || !found->list)
@@ -160,7 +160,7 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const RtfParagraph &paragraph)
 {
     int left = paragraph.leftTwips;
     int first = paragraph.firstLineTwips;
-    if (paragraph.bullet) {
+    if (paragraph.inList) {
         if (m_bulletIndentTwips < 0) {
             m_bulletIndentTwips = paragraph.bulletIndentTwips;
             m_doc.setIndentWidth(m_bulletIndentTwips / TwipsPerPixel);

@@ -23,7 +23,7 @@ struct RtfParagraph {
     int leftTwips = 0;
     int rightTwips = 0;
     int firstLineTwips = 0;
-    bool bullet = false;  // the paragraph is an item of list
+    bool inList = false;  // the paragraph is an item of list
     RtfListItem list;
     int bulletIndentTwips = 0;
 };

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr int MaxIndentTwips = 31680;     // 22 inches, the widest page Word kno
 constexpr int MaxHalfPoints = 3276;       // 1638 points, Word's largest size
 constexpr int MaxUnicodeSkip = 10;
 constexpr int DefaultBulletIndentTwips = 300;
-constexpr int BulletLevelFormat = 23;     // \levelnfc23: a bullet, no number
+constexpr int MaxListLevel = 8;           // Word's nine levels, from 0
 
 enum class Destination : unsigned char {
     Text,
@@ -47,7 +48,12 @@ struct ParagraphState {
     int leftTwips = 0;
     int rightTwips = 0;
     int firstLineTwips = 0;
-    bool oldStyleBullet = false;  // \pnlvlblt
+    // An old-style list paragraph, from a {\*\pn} group: \pnlvlblt is a
+    // bullet, \pnlvlbody a number in oldStyleNumbers (\pndec...).
+    bool oldStyleList = false;
+    bool oldStyleBullet = false;
+    QTextListFormat::Style oldStyleNumbers = QTextListFormat::ListDecimal;
+    int oldStyleStart = 1;        // \pnstart
     int bulletIndentTwips = 0;    // \pnindent
     int listOverride = 0;         // \ls
     int listLevel = 0;            // \ilvl
@@ -69,9 +75,15 @@ struct Font {
     int codePage = -1;
 };
 
+// A level of a Word list: \levelnfc and \levelstartat.
+struct WordListLevel {
+    int numberFormat = 0;
+    int start = 1;
+};
+
 struct WordList {
     qint64 id = 0;
-    std::vector<int> levelFormats;
+    std::vector<WordListLevel> levels;
 };
 
 struct ListOverride {
@@ -86,7 +98,7 @@ enum class Word {
     // destinations
     FontTable, ColourTable, ListTable, ListOverrideTable, BulletDest, Field, FieldResult, SkippedDest,
     // tables
-    FontCharset, FontCodePage, Red, Green, Blue, List, ListLevel, LevelFormat, ListId, ListOverrideWord,
+    FontCharset, FontCodePage, Red, Green, Blue, List, ListLevel, LevelFormat, LevelStart, ListId, ListOverrideWord,
     // text
     Par, Break, Line, Tab, Cell,
     EmDash, EnDash, LeftQuote, RightQuote, LeftDoubleQuote, RightDoubleQuote, BulletChar, EmSpace, EnSpace,
@@ -94,7 +106,8 @@ enum class Word {
     Plain, Hidden, Bold, Italic, Underline, UnderlineNone, StrikeOut, DoubleStrikeOut, Colour, FontNumber, FontSize,
     // paragraphs
     Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    ListNumber, ListLevelNumber, BulletLevel, BodyLevel, BulletIndent,
+    ListNumber, ListLevelNumber, BulletLevel, BodyLevel, ContinueLevel, BulletIndent, NumberStart,
+    NumberDecimal, NumberUpperRoman, NumberLowerRoman, NumberUpperLetter, NumberLowerLetter,
 };
 
 Word lookUp(QByteArrayView name)
@@ -111,6 +124,7 @@ Word lookUp(QByteArrayView name)
             {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
             {"list", Word::List}, {"listlevel", Word::ListLevel},
             {"levelnfc", Word::LevelFormat}, {"levelnfcn", Word::LevelFormat},
+            {"levelstartat", Word::LevelStart},
             {"listid", Word::ListId}, {"listoverride", Word::ListOverrideWord},
             {"par", Word::Par}, {"sect", Word::Break}, {"page", Word::Break}, {"row", Word::Par},
             {"line", Word::Line}, {"tab", Word::Tab}, {"cell", Word::Cell}, {"nestcell", Word::Cell},
@@ -128,7 +142,10 @@ Word lookUp(QByteArrayView name)
             {"ri", Word::RightIndent}, {"rin", Word::RightIndent}, {"fi", Word::FirstIndent},
             {"ls", Word::ListNumber}, {"ilvl", Word::ListLevelNumber},
             {"pnlvlblt", Word::BulletLevel}, {"pnlvlbody", Word::BodyLevel},
-            {"pnlvlcont", Word::BodyLevel}, {"pnindent", Word::BulletIndent},
+            {"pnlvlcont", Word::ContinueLevel}, {"pnindent", Word::BulletIndent},
+            {"pnstart", Word::NumberStart}, {"pndec", Word::NumberDecimal},
+            {"pnucrm", Word::NumberUpperRoman}, {"pnlcrm", Word::NumberLowerRoman},
+            {"pnucltr", Word::NumberUpperLetter}, {"pnlcltr", Word::NumberLowerLetter},
         };
         // Every way Word has of underlining turns underline on.
         for (const char *u : {"ul", "uld", "uldb", "ulw", "ulth", "uldash", "uldashd", "uldashdd",
@@ -203,7 +220,8 @@ private:
     int codePageOfFont(int number) const;
     QTextCharFormat charFormat(const RtfCharState &chars) const;
     RtfParagraph paragraph(const ParagraphState &state);
-    bool isBulletLevel(int listOverride, int level);
+    std::optional<RtfListItem> wordListLevel(int listOverride, int level);
+    RtfListItem oldStyleItem(const ParagraphState &state);
 
     GroupState &state() { return m_stack.back(); }
 
@@ -214,8 +232,6 @@ private:
     int m_hiddenDepth = 0;  // groups opened beyond MaxGroupDepth
     int m_skipCount = 0;    // fallback characters of a \u still to skip
     ParagraphState m_lastParagraph;
-    int m_sequence = 0;
-    bool m_previousBullet = false;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
@@ -231,7 +247,11 @@ private:
 
     std::vector<WordList> m_lists;
     std::vector<ListOverride> m_overrides;
-    std::map<std::pair<int, int>, bool> m_bulletLevels;
+    std::map<std::pair<int, int>, std::optional<RtfListItem>> m_wordListLevels;
+    // The sequence each level of a Word list (\ls) is numbering.
+    std::map<std::pair<int, int>, int> m_wordSequences;
+    int m_sequences = 0;
+    std::optional<RtfListItem> m_previousOldStyle;  // the paragraph before, if an old-style item
 
     QByteArray m_bytes;     // text bytes not decoded yet
     QString m_decoded;
@@ -515,11 +535,15 @@ void RtfReader::listTableWord(Word word, const RtfToken &token)
         break;
     case Word::ListLevel:
         if (!m_lists.empty())
-            m_lists.back().levelFormats.push_back(0);
+            m_lists.back().levels.emplace_back();
         break;
     case Word::LevelFormat:
-        if (!m_lists.empty() && !m_lists.back().levelFormats.empty())
-            m_lists.back().levelFormats.back() = token.parameter;
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().numberFormat = token.parameter;
+        break;
+    case Word::LevelStart:
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().start = token.parameter;
         break;
     case Word::ListId:
         if (!m_lists.empty())
@@ -556,8 +580,21 @@ void RtfReader::bulletWord(Word word, const RtfToken &token)
         return;
     ParagraphState &para = m_stack[size_t(owner)].paragraph;
     switch (word) {
-    case Word::BulletLevel:  para.oldStyleBullet = true; break;
-    case Word::BodyLevel:    para.oldStyleBullet = false; break;
+    case Word::BulletLevel:
+        para.oldStyleList = true;
+        para.oldStyleBullet = true;
+        break;
+    case Word::BodyLevel:
+        para.oldStyleList = true;
+        para.oldStyleBullet = false;
+        break;
+    case Word::ContinueLevel:     para.oldStyleList = false; break; // text of an item, without number
+    case Word::NumberStart:       para.oldStyleStart = token.parameter; break;
+    case Word::NumberDecimal:     para.oldStyleNumbers = QTextListFormat::ListDecimal; break;
+    case Word::NumberUpperRoman:  para.oldStyleNumbers = QTextListFormat::ListUpperRoman; break;
+    case Word::NumberLowerRoman:  para.oldStyleNumbers = QTextListFormat::ListLowerRoman; break;
+    case Word::NumberUpperLetter: para.oldStyleNumbers = QTextListFormat::ListUpperAlpha; break;
+    case Word::NumberLowerLetter: para.oldStyleNumbers = QTextListFormat::ListLowerAlpha; break;
     case Word::BulletIndent: para.bulletIndentTwips = qBound(0, token.parameter, MaxIndentTwips); break;
     default:                 break;
     }
@@ -741,13 +778,35 @@ RtfParagraph RtfReader::paragraph(const ParagraphState &state)
     p.leftTwips = state.leftTwips;
     p.rightTwips = state.rightTwips;
     p.firstLineTwips = state.firstLineTwips;
-    p.bullet = state.oldStyleBullet
-        || (state.listOverride != 0 && isBulletLevel(state.listOverride, state.listLevel));
-    // Bullets that follow each other form one list.
-    if (p.bullet && !m_previousBullet)
-        ++m_sequence;
-    m_previousBullet = p.bullet;
-    p.list.sequence = m_sequence;
+    // A Word list (\ls) wins over the old-style group written beside it.
+    std::optional<RtfListItem> item;
+    if (state.listOverride != 0)
+        item = wordListLevel(state.listOverride, state.listLevel);
+    if (item) {
+        // Each level of a list numbers on across other paragraphs, and
+        // starts again after an item of a level above it.
+        const auto key = std::make_pair(state.listOverride, item->level);
+        auto sequence = m_wordSequences.find(key);
+        if (sequence == m_wordSequences.end())
+            sequence = m_wordSequences.emplace(key, ++m_sequences).first;
+        item->sequence = sequence->second;
+        m_wordSequences.erase(std::next(sequence),
+                              m_wordSequences.upper_bound(std::make_pair(state.listOverride, MaxListLevel)));
+        m_previousOldStyle.reset();
+    } else if (state.oldStyleList) {
+        // Old-style items number on while they follow each other.
+        item = oldStyleItem(state);
+        if (m_previousOldStyle && m_previousOldStyle->style == item->style)
+            item->sequence = m_previousOldStyle->sequence;
+        else
+            item->sequence = ++m_sequences;
+        m_previousOldStyle = item;
+    } else {
+        m_previousOldStyle.reset();
+    }
+    p.inList = item.has_value();
+    if (item)
+        p.list = *item;
     if (state.bulletIndentTwips > 0)
         p.bulletIndentTwips = state.bulletIndentTwips;
     else if (state.firstLineTwips < 0)
@@ -757,27 +816,59 @@ RtfParagraph RtfReader::paragraph(const ParagraphState &state)
     return p;
 }
 
-bool RtfReader::isBulletLevel(int listOverride, int level)
+RtfListItem RtfReader::oldStyleItem(const ParagraphState &state)
+{
+    RtfListItem item;
+    item.style = state.oldStyleBullet ? QTextListFormat::ListDisc : state.oldStyleNumbers;
+    item.start = state.oldStyleStart;
+    return item;
+}
+
+// The number format (\levelnfc) of a Word list level as Qt shows it; none
+// for a level without number.
+std::optional<QTextListFormat::Style> listStyle(int numberFormat)
+{
+    switch (numberFormat) {
+    case 23:  return QTextListFormat::ListDisc;
+    case 1:   return QTextListFormat::ListUpperRoman;
+    case 2:   return QTextListFormat::ListLowerRoman;
+    case 3:   return QTextListFormat::ListUpperAlpha;
+    case 4:   return QTextListFormat::ListLowerAlpha;
+    case 255: return std::nullopt;
+    default:  return QTextListFormat::ListDecimal; // and the kinds of numbers Qt cannot show
+    }
+}
+
+std::optional<RtfListItem> RtfReader::wordListLevel(int listOverride, int level)
 {
     const auto key = std::make_pair(listOverride, level);
-    const auto cached = m_bulletLevels.find(key);
-    if (cached != m_bulletLevels.end())
+    const auto cached = m_wordListLevels.find(key);
+    if (cached != m_wordListLevels.end())
         return cached->second;
 
-    bool bullet = false;
+    const WordListLevel *found = nullptr;
     for (const ListOverride &o : m_overrides) {
         if (o.number != listOverride)
             continue;
         for (const WordList &list : m_lists) {
-            if (list.id == o.listId && level >= 0 && size_t(level) < list.levelFormats.size()) {
-                bullet = list.levelFormats[size_t(level)] == BulletLevelFormat;
+            if (list.id == o.listId && level >= 0 && level <= MaxListLevel && size_t(level) < list.levels.size()) {
+                found = &list.levels[size_t(level)];
                 break;
             }
         }
         break;
     }
-    m_bulletLevels.emplace(key, bullet);
-    return bullet;
+    const std::optional<QTextListFormat::Style> style = found ? listStyle(found->numberFormat) : std::nullopt;
+    std::optional<RtfListItem> item;
+    if (style) {
+        RtfListItem i;
+        i.level = level;
+        i.style = *style;
+        i.start = found->start;
+        item = i;
+    }
+    m_wordListLevels.emplace(key, item);
+    return item;
 }
 
 bool looksLikeRtf(const QByteArray &rtf)

@@ -49,6 +49,21 @@ inline QString alignmentName(Qt::Alignment a)
     return QStringLiteral("left");
 }
 
+inline QString listStyleName(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDisc:       return QStringLiteral("disc");
+    case QTextListFormat::ListCircle:     return QStringLiteral("circle");
+    case QTextListFormat::ListSquare:     return QStringLiteral("square");
+    case QTextListFormat::ListDecimal:    return QStringLiteral("decimal");
+    case QTextListFormat::ListLowerAlpha: return QStringLiteral("lower-alpha");
+    case QTextListFormat::ListUpperAlpha: return QStringLiteral("upper-alpha");
+    case QTextListFormat::ListLowerRoman: return QStringLiteral("lower-roman");
+    case QTextListFormat::ListUpperRoman: return QStringLiteral("upper-roman");
+    default:                              return QStringLiteral("other");
+    }
+}
+
 inline QString describeParagraph(const QTextBlock &block)
 {
     const QTextBlockFormat f = block.blockFormat();
@@ -58,11 +73,16 @@ inline QString describeParagraph(const QTextBlock &block)
                     .arg(f.rightMargin())
                     .arg(f.textIndent());
     if (const QTextList *list = block.textList()) {
-        d += QStringLiteral(" bullet=%1 indent=%2 width=%3")
-                 .arg(list->format().style() == QTextListFormat::ListDisc ? QStringLiteral("disc")
-                                                                          : QStringLiteral("other"))
-                 .arg(list->format().indent())
-                 .arg(block.document()->indentWidth());
+        const QTextListFormat lf = list->format();
+        d += QStringLiteral(" list=") + listStyleName(lf.style());
+        if (lf.style() != QTextListFormat::ListDisc && lf.style() != QTextListFormat::ListCircle
+            && lf.style() != QTextListFormat::ListSquare) {
+            // The number the item shows; a list's first number is 0x3004
+            // (QTextFormat::ListStart from Qt 6.6 on).
+            const int start = lf.hasProperty(0x3004) ? lf.intProperty(0x3004) : 1;
+            d += QStringLiteral(" n=%1").arg(start + list->itemNumber(block));
+        }
+        d += QStringLiteral(" indent=%1 width=%2").arg(lf.indent()).arg(block.document()->indentWidth());
     }
     return d;
 }
