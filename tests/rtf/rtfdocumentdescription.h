@@ -13,6 +13,9 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <map>
+#include <utility>
+
 namespace RtfTest {
 
 inline QString family(const QTextCharFormat &f)
@@ -176,6 +179,30 @@ public:
             }
         }
         m_previousBullet = bullet;
+        m_lists.clear();
+        return *this;
+    }
+
+    // An item of a list of this style at this level (indent 1 outermost):
+    // it continues the list of that style and level since the last
+    // paragraph outside lists.
+    DocumentMaker &item(QTextListFormat::Style style, int indent = 1, int start = 1,
+                        const QTextBlockFormat &format = blockFormat(Qt::AlignLeft))
+    {
+        auto lists = std::move(m_lists);
+        paragraph(format);
+        m_lists = std::move(lists);
+        QTextList *&list = m_lists[{int(style), indent}];
+        if (list) {
+            list->add(m_cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(style);
+            lf.setIndent(indent);
+            if (start != 1)
+                lf.setProperty(0x3004, start); // QTextFormat::ListStart from Qt 6.6 on
+            list = m_cursor.createList(lf);
+        }
         return *this;
     }
 
@@ -189,9 +216,28 @@ private:
     QTextDocument &m_doc;
     QTextCursor m_cursor;
     QTextList *m_list = nullptr;
+    std::map<std::pair<int, int>, QTextList *> m_lists;
     bool m_started = false;
     bool m_previousBullet = false;
 };
+
+// A document with every kind of list the reader makes, for the peers.
+inline void listsDocument(QTextDocument &doc)
+{
+    DocumentMaker(doc)
+        .paragraph().text(QStringLiteral("avant"))
+        .item(QTextListFormat::ListDecimal).text(QStringLiteral("un"))
+        .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("sous un"))
+        .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("sous deux"))
+        .item(QTextListFormat::ListDecimal).text(QStringLiteral("deux"))
+        .item(QTextListFormat::ListDisc, 2).text(QStringLiteral("puce dedans"))
+        .paragraph().text(QStringLiteral("milieu"))
+        .item(QTextListFormat::ListUpperRoman, 1, 4).text(QStringLiteral("quatre"))
+        .item(QTextListFormat::ListUpperRoman, 1, 4).text(QStringLiteral("cinq"))
+        .item(QTextListFormat::ListUpperAlpha).text(QStringLiteral("lettre"))
+        .item(QTextListFormat::ListLowerRoman, 1, 2).text(QStringLiteral("deux"))
+        .paragraph(blockFormat(Qt::AlignLeft), true).text(QStringLiteral("puce"));
+}
 
 // The story file the main window writes, around the given body.
 inline QByteArray storyFile(const QByteArray &texts, const QByteArray &author)
