@@ -138,6 +138,7 @@ private:
     struct List {
         QTextListFormat::Style style;
         int start;
+        int levels = 1;  // the levels its items use, from the first
     };
     std::vector<List> m_lists;
     QHash<const QTextList *, int> m_listNumbers;
@@ -237,8 +238,11 @@ void RtfWriter::writeListItem(const QTextList &list, int bulletIndent)
         m_body += oldStyleNumbers(format.style());
         m_body += "\\pnstart" + QByteArray::number(start) + "\\pnindent" + indent + "{\\pntxta .}}";
     }
-    m_body += "\\ls" + QByteArray::number(listNumber(list))
-              + "\\ilvl" + QByteArray::number(qBound(1, format.indent(), 9) - 1);
+    const int number = listNumber(list);
+    const int level = qBound(1, format.indent(), 9) - 1;
+    List &written = m_lists[size_t(number - 1)];
+    written.levels = qMax(written.levels, level + 1);
+    m_body += "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level);
     m_needDelimiter = true;
 }
 
@@ -413,8 +417,8 @@ QByteArray RtfWriter::header()
     return out;
 }
 
-// One list for each \ls, with Word's nine levels: a level numbers only
-// itself ("1.", "a."), or shows one bullet.
+// One list for each \ls, with the levels its items use (Word has nine): a
+// level numbers only itself ("1.", "a."), or shows one bullet.
 QByteArray RtfWriter::listTables() const
 {
     if (m_lists.empty())
@@ -426,7 +430,7 @@ QByteArray RtfWriter::listTables() const
         const QByteArray id = QByteArray::number(qsizetype(i + 1));
         const QByteArray nfc = QByteArray::number(numberFormat(list.style));
         out += "\r\n{\\list\\listtemplateid" + id;
-        for (int level = 0; level < 9; ++level) {
+        for (int level = 0; level < list.levels; ++level) {
             out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc + "\\leveljc0\\leveljcn0\\levelfollow0"
                    "\\levelstartat" + QByteArray::number(list.start);
             if (isBullet(list.style)) {

@@ -161,7 +161,7 @@ void TestRtfWriter::writesRtfInCodePage1252_data()
                          "\\ls1\\ilvl0\\fi-300\\li450 un\\par",
                          "{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\leveljcn0"
                          "\\levelfollow0\\levelstartat1{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\fi-300\\li300}",
-                         "\\li2700}\\listid1}}\r\n{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"};
+                         "\\li300}\\listid1}}\r\n{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"};
     QTest::newRow("numbered and nested lists") << Maker([](QTextDocument &d) {
         DocumentMaker(d)
             .item(QTextListFormat::ListDecimal, 1, 9).text(QStringLiteral("neuf"))
