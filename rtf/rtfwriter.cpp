@@ -427,7 +427,7 @@ QByteArray RtfWriter::listTables() const
     QByteArray out = "{\\*\\listtable";
     for (size_t i = 0; i < m_lists.size(); ++i) {
         const List &list = m_lists[i];
-        const QByteArray id = QByteArray::number(qsizetype(i + 1));
+        const QByteArray id = QByteArray::number(qsizetype(i) + 1);
         const QByteArray nfc = QByteArray::number(numberFormat(list.style));
         out += "\r\n{\\list\\listtemplateid" + id;
         for (int level = 0; level < list.levels; ++level) {
@@ -448,7 +448,7 @@ QByteArray RtfWriter::listTables() const
     }
     out += "}\r\n{\\*\\listoverridetable";
     for (size_t i = 0; i < m_lists.size(); ++i) {
-        const QByteArray id = QByteArray::number(qsizetype(i + 1));
+        const QByteArray id = QByteArray::number(qsizetype(i) + 1);
         out += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + '}';
     }
     out += "}\r\n";

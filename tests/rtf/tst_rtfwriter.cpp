@@ -167,15 +167,15 @@ void TestRtfWriter::writesRtfInCodePage1252_data()
             .item(QTextListFormat::ListDecimal, 1, 9).text(QStringLiteral("neuf"))
             .item(QTextListFormat::ListUpperRoman, 2, 12).text(QStringLiteral("douze"))
             .item(QTextListFormat::ListDecimal, 1, 9).text(QStringLiteral("dix"));
-    }) << QByteArrayList{"\\pard{\\pntext 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart9\\pnindent300{\\pntxta .}}"
-                         "\\ls1\\ilvl0\\fi-300\\li300 neuf\\par",
-                         "{\\pntext XII.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart12\\pnindent300{\\pntxta .}}"
-                         "\\ls2\\ilvl1\\fi-300\\li600 douze\\par",
+    }) << QByteArrayList{QByteArray("\\pard{\\pntext 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart9\\pnindent300{\\pntxta .}}")
+                             + "\\ls1\\ilvl0\\fi-300\\li300 neuf\\par",
+                         QByteArray("{\\pntext XII.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart12\\pnindent300{\\pntxta .}}")
+                             + "\\ls2\\ilvl1\\fi-300\\li600 douze\\par",
                          "{\\pntext 10.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart9\\pnindent300{\\pntxta .}}\\ls1\\ilvl0",
-                         "{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat9"
-                         "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-300\\li300}",
-                         "{\\listlevel\\levelnfc1\\levelnfcn1\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat12"
-                         "{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-300\\li600}",
+                         QByteArray("{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat9")
+                             + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-300\\li300}",
+                         QByteArray("{\\listlevel\\levelnfc1\\levelnfcn1\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat12")
+                             + "{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-300\\li600}",
                          "{\\listoverride\\listid2\\listoverridecount0\\ls2}"};
 }
 
