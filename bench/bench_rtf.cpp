@@ -185,39 +185,44 @@ void readEmptyParagraphsBench(benchmark::State &state)
     readScaling(state, emptyParagraphsFile(int(state.range(0))));
 }
 
-// The same runs, inserted with the formats the reader gives them.
-void insertRunsBench(benchmark::State &state)
+// Fills a new document through one cursor in one edit block, as the reader
+// does, for n items.
+template<typename Fill>
+void insertScaling(benchmark::State &state, Fill fill)
 {
     const int n = int(state.range(0));
-    const QTextCharFormat bold = wordFormat(true);
-    const QTextCharFormat plain = wordFormat(false);
     for (auto _ : state) {
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);
         QTextCursor cursor(&doc);
         cursor.beginEditBlock();
-        for (int i = 0; i < n; ++i) {
-            if (i % 2)
-                cursor.insertText(QStringLiteral("mot"), bold);
-            cursor.insertText(i % 2 ? QStringLiteral(" ") : QStringLiteral("mot "), plain);
-        }
+        fill(cursor, n);
         cursor.endEditBlock();
         benchmark::DoNotOptimize(doc.characterCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The same runs, inserted with the formats the reader gives them.
+void insertRunsBench(benchmark::State &state)
+{
+    const QTextCharFormat bold = wordFormat(true);
+    const QTextCharFormat plain = wordFormat(false);
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i % 2)
+                cursor.insertText(QStringLiteral("mot"), bold);
+            cursor.insertText(i % 2 ? QStringLiteral(" ") : QStringLiteral("mot "), plain);
+        }
+    });
+}
+
 // The same bullets, in lists of 64 as the reader makes them: one QTextList
 // of n items costs n² in Qt, whoever builds it.
 void insertBulletsBench(benchmark::State &state)
 {
-    const int n = int(state.range(0));
     const QTextCharFormat plain = wordFormat(false);
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setUndoRedoEnabled(false);
-        QTextCursor cursor(&doc);
-        cursor.beginEditBlock();
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
         QTextList *list = nullptr;
         for (int i = 0; i < n; ++i) {
             QTextBlockFormat block;
@@ -236,28 +241,17 @@ void insertBulletsBench(benchmark::State &state)
             }
             cursor.insertText(QStringLiteral("mot"), plain);
         }
-        cursor.endEditBlock();
-        benchmark::DoNotOptimize(doc.characterCount());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    });
 }
 
 void insertEmptyParagraphsBench(benchmark::State &state)
 {
-    const int n = int(state.range(0));
     const QTextCharFormat plain = wordFormat(false);
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setUndoRedoEnabled(false);
-        QTextCursor cursor(&doc);
-        cursor.beginEditBlock();
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
         cursor.setBlockCharFormat(plain);
         for (int i = 1; i < n; ++i)
             cursor.insertBlock(QTextBlockFormat(), plain);
-        cursor.endEditBlock();
-        benchmark::DoNotOptimize(doc.characterCount());
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    });
 }
 
 } // namespace

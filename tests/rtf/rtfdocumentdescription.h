@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QStringList>
 #include <QTextBlock>
@@ -237,6 +238,13 @@ inline void listsDocument(QTextDocument &doc)
         .item(QTextListFormat::ListUpperAlpha).text(QStringLiteral("lettre"))
         .item(QTextListFormat::ListLowerRoman, 1, 2).text(QStringLiteral("deux"))
         .paragraph(blockFormat(Qt::AlignLeft), true).text(QStringLiteral("puce"));
+}
+
+// Writes bytes to a file, for a word processor to convert.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The story file the main window writes, around the given body.

@@ -76,10 +76,7 @@ void TestRtfAbiWord::savedListsOpenAsListsInAbiWord()
     QTextDocument doc;
     listsDocument(doc);
     const QString path = dir.filePath(QStringLiteral("listes.rtf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writeRtf(doc));
-    file.close();
+    QVERIFY(writeFile(path, writeRtf(doc)));
 
     // AbiWord converts without a display.
     const QString converted = dir.filePath(QStringLiteral("listes.abw"));

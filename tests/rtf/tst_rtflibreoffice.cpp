@@ -284,8 +284,9 @@ private slots:
     void libreOfficeListsOpenNumberedInTheEditor();
 
 private:
-    // Converts the file with LibreOffice; the path of the result.
-    std::optional<QString> convert(const QString &file, const QString &format);
+    // Writes the bytes to a file of the test folder and converts it with
+    // LibreOffice; the bytes of the result.
+    std::optional<QByteArray> convert(const QString &name, const QByteArray &bytes, const QString &format);
 
     QString m_soffice;
     QTemporaryDir m_dir;
@@ -299,8 +300,12 @@ void TestRtfLibreOffice::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-std::optional<QString> TestRtfLibreOffice::convert(const QString &file, const QString &format)
+std::optional<QByteArray> TestRtfLibreOffice::convert(const QString &name, const QByteArray &bytes,
+                                                      const QString &format)
 {
+    const QString file = m_dir.filePath(name);
+    if (!writeFile(file, bytes))
+        return std::nullopt;
     const QString out = m_dir.filePath(QStringLiteral("out"));
     QProcess soffice;
     soffice.start(m_soffice, {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")),
@@ -312,10 +317,10 @@ std::optional<QString> TestRtfLibreOffice::convert(const QString &file, const QS
         return std::nullopt;
     }
     const QString base = QFileInfo(file).completeBaseName();
-    const QString result = out + u'/' + base + u'.' + format.section(u':', 0, 0);
-    if (!QFile::exists(result))
+    QFile result(out + u'/' + base + u'.' + format.section(u':', 0, 0));
+    if (!result.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return result;
+    return result.readAll();
 }
 
 void TestRtfLibreOffice::savedStoryOpensIntactInLibreOffice()
@@ -341,17 +346,9 @@ void TestRtfLibreOffice::savedStoryOpensIntactInLibreOffice()
         .paragraph(blockFormat(Qt::AlignRight, 0, 15)).text(QStringLiteral("fin à droite"))
         .paragraph(blockFormat(Qt::AlignJustify)).text(QStringLiteral("justifié"));
 
-    const QString path = m_dir.filePath(QStringLiteral("recit.rtf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writeRtf(doc));
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("fodt"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile fodt(*converted);
-    QVERIFY(fodt.open(QIODevice::ReadOnly));
-    const QStringList seen = FlatOdt(fodt.readAll()).lines;
+    const auto fodt = convert(QStringLiteral("recit.rtf"), writeRtf(doc), QStringLiteral("fodt"));
+    QVERIFY2(fodt, "LibreOffice did not convert the file");
+    const QStringList seen = FlatOdt(*fodt).lines;
     const QStringList written = describeAsRtf(doc);
     if (seen != written)
         qInfo().noquote() << "LibreOffice shows:\n" << seen.join(u'\n') << "\nthe editor had:\n" << written.join(u'\n');
@@ -411,19 +408,11 @@ void TestRtfLibreOffice::libreOfficeRtfOpensIntactInTheEditor()
  </office:body>
 </office:document>
 )";
-    const QString path = m_dir.filePath(QStringLiteral("libreoffice.fodt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fodt);
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("rtf"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile rtf(*converted);
-    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const auto rtf = convert(QStringLiteral("libreoffice.fodt"), fodt, QStringLiteral("rtf"));
+    QVERIFY2(rtf, "LibreOffice did not convert the file");
 
     QTextDocument doc;
-    const RtfReadResult result = readRtf(rtf.readAll(), doc);
+    const RtfReadResult result = readRtf(*rtf, doc);
     QVERIFY2(result.ok, qPrintable(result.error));
     const QString arial = QStringLiteral("font=Arial size=12");
     QCOMPARE(describe(doc), QStringList({
@@ -456,18 +445,10 @@ void TestRtfLibreOffice::savedListsShowTheirNumbersInLibreOffice()
 {
     QTextDocument doc;
     listsDocument(doc);
-    const QString path = m_dir.filePath(QStringLiteral("listes.rtf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writeRtf(doc));
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("txt:Text (encoded):UTF8"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile txt(*converted);
-    QVERIFY(txt.open(QIODevice::ReadOnly));
+    const auto txt = convert(QStringLiteral("listes.rtf"), writeRtf(doc), QStringLiteral("txt:Text (encoded):UTF8"));
+    QVERIFY2(txt, "LibreOffice did not convert the file");
     QStringList seen;
-    for (QString line : QString::fromUtf8(txt.readAll()).remove(QChar(0xFEFF)).split(u'\n', Qt::SkipEmptyParts)) {
+    for (QString line : QString::fromUtf8(*txt).remove(QChar(0xFEFF)).split(u'\n', Qt::SkipEmptyParts)) {
         line = line.trimmed();
         if (!line.isEmpty() && QStringView(u"•◦▪").contains(line.front()))
             line.front() = u'•'; // LibreOffice picks its own bullet for each level
@@ -484,7 +465,7 @@ void TestRtfLibreOffice::savedListsShowTheirNumbersInLibreOffice()
 void TestRtfLibreOffice::libreOfficeListsOpenNumberedInTheEditor()
 {
     // Numbered lists as LibreOffice keeps them: a start number, a nested
-    // level of letters, roman numbers, and a level without number.
+    // level of letters, and roman numbers.
     const QByteArray fodt = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -531,18 +512,10 @@ void TestRtfLibreOffice::libreOfficeListsOpenNumberedInTheEditor()
  </office:body>
 </office:document>
 )xml";
-    const QString path = m_dir.filePath(QStringLiteral("listes-libreoffice.fodt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fodt);
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("rtf"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile rtf(*converted);
-    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const auto rtf = convert(QStringLiteral("listes-libreoffice.fodt"), fodt, QStringLiteral("rtf"));
+    QVERIFY2(rtf, "LibreOffice did not convert the file");
     QTextDocument doc;
-    const RtfReadResult result = readRtf(rtf.readAll(), doc);
+    const RtfReadResult result = readRtf(*rtf, doc);
     QVERIFY2(result.ok, qPrintable(result.error));
     QStringList lists;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
