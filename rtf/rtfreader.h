@@ -46,7 +46,8 @@ struct RtfReadResult {
 //   previous one ended.
 // - \line is QChar::LineSeparator inside the block, \tab a tab character, and
 //   \par ends the block. A last \par just before the end of the file does not
-//   open an empty paragraph of its own.
+//   open an empty paragraph of its own. \sect and \page end a paragraph that
+//   has text, and make no empty one. Hidden text (\v) is left out.
 // The default font, and the indent width when the file has no bullets, are
 // left as the caller set them. The document's undo history is cleared.
 RtfReadResult readRtf(const QByteArray &rtf, QTextDocument &doc);
