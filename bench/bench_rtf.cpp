@@ -148,6 +148,17 @@ QByteArray emptyParagraphsFile(int n)
     return fileHead + QByteArray("\\par\r\n").repeated(n) + "}";
 }
 
+// The paragraph format the reader gives a paragraph without indents.
+QTextBlockFormat paragraphFormat()
+{
+    QTextBlockFormat f;
+    f.setAlignment(Qt::AlignLeft);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
+    f.setTextIndent(0);
+    return f;
+}
+
 QTextCharFormat wordFormat(bool bold)
 {
     QTextCharFormat f;
@@ -225,8 +236,7 @@ void insertBulletsBench(benchmark::State &state)
     insertScaling(state, [&](QTextCursor &cursor, int n) {
         QTextList *list = nullptr;
         for (int i = 0; i < n; ++i) {
-            QTextBlockFormat block;
-            block.setTextIndent(0);
+            QTextBlockFormat block = paragraphFormat();
             if (i % 64 != 0)
                 block.setObjectIndex(list->objectIndex());
             if (i == 0)
@@ -248,9 +258,11 @@ void insertEmptyParagraphsBench(benchmark::State &state)
 {
     const QTextCharFormat plain = wordFormat(false);
     insertScaling(state, [&](QTextCursor &cursor, int n) {
+        const QTextBlockFormat paragraph = paragraphFormat();
+        cursor.setBlockFormat(paragraph);
         cursor.setBlockCharFormat(plain);
         for (int i = 1; i < n; ++i)
-            cursor.insertBlock(QTextBlockFormat(), plain);
+            cursor.insertBlock(paragraph, plain);
     });
 }
 
