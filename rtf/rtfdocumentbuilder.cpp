@@ -95,9 +95,7 @@ void RtfDocumentBuilder::openBlock()
 void RtfDocumentBuilder::endParagraph(const RtfParagraph &paragraph)
 {
     QTextList *list = listToJoin(paragraph);
-    QTextBlockFormat format = blockFormat(paragraph);
-    if (list)
-        format.setObjectIndex(list->objectIndex());
+    const QTextBlockFormat format = blockFormat(paragraph, list ? list->objectIndex() : -1);
     // An empty line keeps the format it would be typed in.
     const QTextCharFormat blockChars = m_paragraphHasText ? m_lastFormat : m_format;
     if (m_blockOpen) {
@@ -156,7 +154,9 @@ QTextList *RtfDocumentBuilder::listToJoin(const RtfParagraph &paragraph)
     return found->list;
 }
 
-QTextBlockFormat RtfDocumentBuilder::blockFormat(const RtfParagraph &paragraph)
+// Paragraphs mostly follow others of the same format: giving them the same
+// QTextBlockFormat spares the document comparing a new one with those it has.
+QTextBlockFormat RtfDocumentBuilder::blockFormat(const RtfParagraph &paragraph, int listIndex)
 {
     int left = paragraph.leftTwips;
     int first = paragraph.firstLineTwips;
@@ -169,10 +169,17 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const RtfParagraph &paragraph)
         first += m_bulletIndentTwips;
     }
 
+    const BlockKey key{paragraph.alignment, left, paragraph.rightTwips, first, listIndex};
+    if (key == m_lastBlockKey)
+        return m_lastBlockFormat;
     QTextBlockFormat format;
     format.setAlignment(paragraph.alignment);
     format.setLeftMargin(left / TwipsPerPixel);
     format.setRightMargin(paragraph.rightTwips / TwipsPerPixel);
     format.setTextIndent(first / TwipsPerPixel);
+    if (listIndex >= 0)
+        format.setObjectIndex(listIndex);
+    m_lastBlockKey = key;
+    m_lastBlockFormat = format;
     return format;
 }

@@ -54,7 +54,7 @@ private:
 
     void flush();
     void openBlock();
-    QTextBlockFormat blockFormat(const RtfParagraph &paragraph);
+    QTextBlockFormat blockFormat(const RtfParagraph &paragraph, int listIndex);
     QTextList *listToJoin(const RtfParagraph &paragraph);
     void joinNewList(const RtfParagraph &paragraph);
 
@@ -66,6 +66,13 @@ private:
     bool m_blockOpen = true;        // the paragraph being read has its block
     bool m_paragraphHasText = false;
     QTextCharFormat m_lastFormat;   // of the last character inserted
+    struct BlockKey {
+        Qt::Alignment alignment;
+        int left, right, first, listIndex;
+        bool operator==(const BlockKey &) const = default;
+    };
+    BlockKey m_lastBlockKey{{}, 0, 0, 0, -2};  // matches no paragraph at first
+    QTextBlockFormat m_lastBlockFormat;
     QHash<int, ListPart> m_sequences;
     int m_bulletIndentTwips = -1;  // fixed by the first bulleted paragraph
 };
