@@ -1,5 +1,8 @@
 // Reading and writing a story of about 1 MB: RTF against Qt's HTML on the
-// same document. Run: build/bench/bench_rtf (QT_QPA_PLATFORM=offscreen).
+// same document; and how reading scales with the runs of one paragraph and
+// with bullets, against inserting the same content with QTextCursor, which
+// any reader that fills a QTextDocument must pay.
+// Run: build/bench/bench_rtf (QT_QPA_PLATFORM=offscreen).
 
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -117,8 +120,160 @@ void toHtmlBench(benchmark::State &state)
     state.SetBytesProcessed(bytes);
 }
 
+const QByteArray fileHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                             "{\\f1\\ftech\\fcharset2 Symbol;}}\\viewkind4\\uc1\\pard\\f0\\fs24 ";
+
+// One paragraph of n words, every other one bold: what a pupil's formatting
+// does to the one paragraph of a story.
+QByteArray runsFile(int n)
+{
+    QByteArray rtf = fileHead;
+    for (int i = 0; i < n; ++i)
+        rtf += i % 2 ? "\\b mot\\b0  " : "mot ";
+    return rtf + "\\par}";
+}
+
+// n bulleted paragraphs, as the writer makes them.
+QByteArray bulletsFile(int n)
+{
+    QByteArray rtf = fileHead;
+    for (int i = 0; i < n; ++i)
+        rtf += "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent300{\\pntxtb\\'B7}}"
+               "\\fi-300\\li300 mot\\par\r\n";
+    return rtf + "}";
+}
+
+QByteArray emptyParagraphsFile(int n)
+{
+    return fileHead + QByteArray("\\par\r\n").repeated(n) + "}";
+}
+
+// The paragraph format the reader gives a paragraph without indents.
+QTextBlockFormat paragraphFormat()
+{
+    QTextBlockFormat f;
+    f.setAlignment(Qt::AlignLeft);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
+    f.setTextIndent(0);
+    return f;
+}
+
+QTextCharFormat wordFormat(bool bold)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Arial")});
+    f.setFontPointSize(12);
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setFontStrikeOut(false);
+    return f;
+}
+
+void readScaling(benchmark::State &state, const QByteArray &rtf)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        readRtf(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void readRunsBench(benchmark::State &state)
+{
+    readScaling(state, runsFile(int(state.range(0))));
+}
+
+void readBulletsBench(benchmark::State &state)
+{
+    readScaling(state, bulletsFile(int(state.range(0))));
+}
+
+void readEmptyParagraphsBench(benchmark::State &state)
+{
+    readScaling(state, emptyParagraphsFile(int(state.range(0))));
+}
+
+// Fills a new document through one cursor in one edit block, as the reader
+// does, for n items.
+template<typename Fill>
+void insertScaling(benchmark::State &state, Fill fill)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        fill(cursor, n);
+        cursor.endEditBlock();
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same runs, inserted with the formats the reader gives them.
+void insertRunsBench(benchmark::State &state)
+{
+    const QTextCharFormat bold = wordFormat(true);
+    const QTextCharFormat plain = wordFormat(false);
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i % 2)
+                cursor.insertText(QStringLiteral("mot"), bold);
+            cursor.insertText(i % 2 ? QStringLiteral(" ") : QStringLiteral("mot "), plain);
+        }
+    });
+}
+
+// The same bullets, in lists of 64 as the reader makes them: one QTextList
+// of n items costs n² in Qt, whoever builds it.
+void insertBulletsBench(benchmark::State &state)
+{
+    const QTextCharFormat plain = wordFormat(false);
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
+        QTextList *list = nullptr;
+        for (int i = 0; i < n; ++i) {
+            QTextBlockFormat block = paragraphFormat();
+            if (i % 64 != 0)
+                block.setObjectIndex(list->objectIndex());
+            if (i == 0)
+                cursor.setBlockFormat(block);
+            else
+                cursor.insertBlock(block, plain);
+            if (i % 64 == 0) {
+                QTextListFormat lf;
+                lf.setStyle(QTextListFormat::ListDisc);
+                lf.setIndent(1);
+                list = cursor.createList(lf);
+            }
+            cursor.insertText(QStringLiteral("mot"), plain);
+        }
+    });
+}
+
+void insertEmptyParagraphsBench(benchmark::State &state)
+{
+    const QTextCharFormat plain = wordFormat(false);
+    insertScaling(state, [&](QTextCursor &cursor, int n) {
+        const QTextBlockFormat paragraph = paragraphFormat();
+        cursor.setBlockFormat(paragraph);
+        cursor.setBlockCharFormat(plain);
+        for (int i = 1; i < n; ++i)
+            cursor.insertBlock(paragraph, plain);
+    });
+}
+
 } // namespace
 
+BENCHMARK(readRunsBench)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertRunsBench)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBulletsBench)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertBulletsBench)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readEmptyParagraphsBench)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertEmptyParagraphsBench)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readRtfBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(setHtmlBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeRtfBench)->Unit(benchmark::kMillisecond);

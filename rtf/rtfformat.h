@@ -18,3 +18,8 @@ struct RtfCharState {
 
     bool operator==(const RtfCharState &) const = default;
 };
+
+// The number of a numbered list's first item, on its QTextListFormat. Qt 6.6
+// names this property QTextFormat::ListStart and numbers from it; Qt 6.4 keeps
+// it without showing it, and the writer writes it back.
+constexpr int ListStartProperty = 0x3004;

@@ -11,9 +11,16 @@
 #include <QTextDocument>
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// A file switches between a few character formats many times.
+static size_t qHash(const RtfCharState &c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.font, c.halfPoints, c.bold, c.italic, c.underline, c.strikeOut, c.colour);
+}
 
 namespace {
 
@@ -24,7 +31,7 @@ constexpr int MaxIndentTwips = 31680;     // 22 inches, the widest page Word kno
 constexpr int MaxHalfPoints = 3276;       // 1638 points, Word's largest size
 constexpr int MaxUnicodeSkip = 10;
 constexpr int DefaultBulletIndentTwips = 300;
-constexpr int BulletLevelFormat = 23;     // \levelnfc23: a bullet, no number
+constexpr int MaxListLevel = 8;           // Word's nine levels, from 0
 
 enum class Destination : unsigned char {
     Text,
@@ -41,7 +48,12 @@ struct ParagraphState {
     int leftTwips = 0;
     int rightTwips = 0;
     int firstLineTwips = 0;
-    bool oldStyleBullet = false;  // \pnlvlblt
+    // An old-style list paragraph, from a {\*\pn} group: \pnlvlblt is a
+    // bullet, \pnlvlbody a number in oldStyleNumbers (\pndec...).
+    bool oldStyleList = false;
+    bool oldStyleBullet = false;
+    QTextListFormat::Style oldStyleNumbers = QTextListFormat::ListDecimal;
+    int oldStyleStart = 1;        // \pnstart
     int bulletIndentTwips = 0;    // \pnindent
     int listOverride = 0;         // \ls
     int listLevel = 0;            // \ilvl
@@ -51,8 +63,9 @@ struct GroupState {
     RtfCharState chars;
     ParagraphState paragraph;
     Destination destination = Destination::Text;
-    bool starred = false;   // \* read: an unknown destination that follows is skipped
+    bool starred = false;   // \* just read: an unknown destination right after it is skipped
     int unicodeSkip = 1;    // \uc
+    bool hidden = false;    // \v: text not shown, so not kept
     int bulletOwner = -1;   // in a \pn group, the stack index of the group it describes
 };
 
@@ -62,13 +75,19 @@ struct Font {
     int codePage = -1;
 };
 
+// A level of a Word list: \levelnfc and \levelstartat.
+struct WordListLevel {
+    int numberFormat = 0;
+    int start = 1;
+};
+
 struct WordList {
-    int id = 0;
-    std::vector<int> levelFormats;
+    qint64 id = 0;
+    std::vector<WordListLevel> levels;
 };
 
 struct ListOverride {
-    int listId = 0;
+    qint64 listId = 0;
     int number = 0;
 };
 
@@ -79,15 +98,16 @@ enum class Word {
     // destinations
     FontTable, ColourTable, ListTable, ListOverrideTable, BulletDest, Field, FieldResult, SkippedDest,
     // tables
-    FontCharset, FontCodePage, Red, Green, Blue, List, ListLevel, LevelFormat, ListId, ListOverrideWord,
+    FontCharset, FontCodePage, Red, Green, Blue, List, ListLevel, LevelFormat, LevelStart, ListId, ListOverrideWord,
     // text
-    Par, Line, Tab, Cell,
+    Par, Break, Line, Tab, Cell,
     EmDash, EnDash, LeftQuote, RightQuote, LeftDoubleQuote, RightDoubleQuote, BulletChar, EmSpace, EnSpace,
     // characters
-    Plain, Bold, Italic, Underline, UnderlineNone, StrikeOut, DoubleStrikeOut, Colour, FontNumber, FontSize,
+    Plain, Hidden, Bold, Italic, Underline, UnderlineNone, StrikeOut, DoubleStrikeOut, Colour, FontNumber, FontSize,
     // paragraphs
     Pard, AlignLeft, AlignCentre, AlignRight, AlignJustify, LeftIndent, RightIndent, FirstIndent,
-    ListNumber, ListLevelNumber, BulletLevel, BodyLevel, BulletIndent,
+    ListNumber, ListLevelNumber, BulletLevel, BodyLevel, ContinueLevel, BulletIndent, NumberStart,
+    NumberDecimal, NumberUpperRoman, NumberLowerRoman, NumberUpperLetter, NumberLowerLetter,
 };
 
 Word lookUp(QByteArrayView name)
@@ -104,14 +124,15 @@ Word lookUp(QByteArrayView name)
             {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue},
             {"list", Word::List}, {"listlevel", Word::ListLevel},
             {"levelnfc", Word::LevelFormat}, {"levelnfcn", Word::LevelFormat},
+            {"levelstartat", Word::LevelStart},
             {"listid", Word::ListId}, {"listoverride", Word::ListOverrideWord},
-            {"par", Word::Par}, {"sect", Word::Par}, {"page", Word::Par}, {"row", Word::Par},
+            {"par", Word::Par}, {"sect", Word::Break}, {"page", Word::Break}, {"row", Word::Par},
             {"line", Word::Line}, {"tab", Word::Tab}, {"cell", Word::Cell}, {"nestcell", Word::Cell},
             {"emdash", Word::EmDash}, {"endash", Word::EnDash},
             {"lquote", Word::LeftQuote}, {"rquote", Word::RightQuote},
             {"ldblquote", Word::LeftDoubleQuote}, {"rdblquote", Word::RightDoubleQuote},
             {"bullet", Word::BulletChar}, {"emspace", Word::EmSpace}, {"enspace", Word::EnSpace},
-            {"plain", Word::Plain}, {"b", Word::Bold}, {"i", Word::Italic},
+            {"plain", Word::Plain}, {"v", Word::Hidden}, {"b", Word::Bold}, {"i", Word::Italic},
             {"ulnone", Word::UnderlineNone}, {"strike", Word::StrikeOut},
             {"striked", Word::DoubleStrikeOut}, {"cf", Word::Colour}, {"f", Word::FontNumber},
             {"fs", Word::FontSize},
@@ -121,7 +142,10 @@ Word lookUp(QByteArrayView name)
             {"ri", Word::RightIndent}, {"rin", Word::RightIndent}, {"fi", Word::FirstIndent},
             {"ls", Word::ListNumber}, {"ilvl", Word::ListLevelNumber},
             {"pnlvlblt", Word::BulletLevel}, {"pnlvlbody", Word::BodyLevel},
-            {"pnlvlcont", Word::BodyLevel}, {"pnindent", Word::BulletIndent},
+            {"pnlvlcont", Word::ContinueLevel}, {"pnindent", Word::BulletIndent},
+            {"pnstart", Word::NumberStart}, {"pndec", Word::NumberDecimal},
+            {"pnucrm", Word::NumberUpperRoman}, {"pnlcrm", Word::NumberLowerRoman},
+            {"pnucltr", Word::NumberUpperLetter}, {"pnlcltr", Word::NumberLowerLetter},
         };
         // Every way Word has of underlining turns underline on.
         for (const char *u : {"ul", "uld", "uldb", "ulw", "ulth", "uldash", "uldashd", "uldashdd",
@@ -196,7 +220,8 @@ private:
     int codePageOfFont(int number) const;
     QTextCharFormat charFormat(const RtfCharState &chars) const;
     RtfParagraph paragraph(const ParagraphState &state);
-    bool isBulletLevel(int listOverride, int level);
+    std::optional<RtfListItem> wordListLevel(int listOverride, int level);
+    RtfListItem oldStyleItem(const ParagraphState &state);
 
     GroupState &state() { return m_stack.back(); }
 
@@ -222,12 +247,17 @@ private:
 
     std::vector<WordList> m_lists;
     std::vector<ListOverride> m_overrides;
-    std::map<std::pair<int, int>, bool> m_bulletLevels;
+    std::map<std::pair<int, int>, std::optional<RtfListItem>> m_wordListLevels;
+    // The sequence each level of a Word list (\ls) is numbering.
+    std::map<std::pair<int, int>, int> m_wordSequences;
+    int m_sequences = 0;
+    std::optional<RtfListItem> m_previousOldStyle;  // the paragraph before, if an old-style item
 
     QByteArray m_bytes;     // text bytes not decoded yet
     QString m_decoded;
     bool m_charFormatSent = false;
     RtfCharState m_sentChars;
+    QHash<RtfCharState, QTextCharFormat> m_charFormats;
 };
 
 RtfReadResult RtfReader::read()
@@ -240,6 +270,9 @@ RtfReadResult RtfReader::read()
             continue;
         if (token.type != RtfToken::Text && token.type != RtfToken::HexByte)
             flushBytes();
+        // \* marks only the control word that follows it at once.
+        if (!m_stack.empty() && token.type != RtfToken::ControlWord && token.type != RtfToken::ControlSymbol)
+            state().starred = false;
         switch (token.type) {
         case RtfToken::GroupStart:
             startGroup();
@@ -400,6 +433,12 @@ void RtfReader::textWord(Word word, const RtfToken &token)
     case Word::Par:
         m_builder.endParagraph(paragraph(para));
         break;
+    case Word::Break:
+        // A section or page break ends the paragraph it falls in, but after
+        // a \par (as AbiWord writes it) it makes no empty one.
+        if (m_builder.paragraphHasText())
+            m_builder.endParagraph(paragraph(para));
+        break;
     case Word::Line:             emitChar(QChar::LineSeparator); break;
     case Word::Tab:
     case Word::Cell:             emitChar(u'\t'); break;
@@ -422,7 +461,9 @@ void RtfReader::textWord(Word word, const RtfToken &token)
     case Word::Plain:
         chars = RtfCharState{};
         chars.font = m_defaultFont;
+        state().hidden = false;
         break;
+    case Word::Hidden:          state().hidden = isOn(token); break;
     case Word::Bold:            chars.bold = isOn(token); break;
     case Word::Italic:          chars.italic = isOn(token); break;
     case Word::Underline:       chars.underline = isOn(token); break;
@@ -494,15 +535,19 @@ void RtfReader::listTableWord(Word word, const RtfToken &token)
         break;
     case Word::ListLevel:
         if (!m_lists.empty())
-            m_lists.back().levelFormats.push_back(0);
+            m_lists.back().levels.emplace_back();
         break;
     case Word::LevelFormat:
-        if (!m_lists.empty() && !m_lists.back().levelFormats.empty())
-            m_lists.back().levelFormats.back() = token.parameter;
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().numberFormat = token.parameter;
+        break;
+    case Word::LevelStart:
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().start = token.parameter;
         break;
     case Word::ListId:
         if (!m_lists.empty())
-            m_lists.back().id = token.parameter;
+            m_lists.back().id = token.identifier;
         break;
     default:
         break;
@@ -517,7 +562,7 @@ void RtfReader::listOverrideWord(Word word, const RtfToken &token)
         break;
     case Word::ListId:
         if (!m_overrides.empty())
-            m_overrides.back().listId = token.parameter;
+            m_overrides.back().listId = token.identifier;
         break;
     case Word::ListNumber:
         if (!m_overrides.empty())
@@ -535,8 +580,21 @@ void RtfReader::bulletWord(Word word, const RtfToken &token)
         return;
     ParagraphState &para = m_stack[size_t(owner)].paragraph;
     switch (word) {
-    case Word::BulletLevel:  para.oldStyleBullet = true; break;
-    case Word::BodyLevel:    para.oldStyleBullet = false; break;
+    case Word::BulletLevel:
+        para.oldStyleList = true;
+        para.oldStyleBullet = true;
+        break;
+    case Word::BodyLevel:
+        para.oldStyleList = true;
+        para.oldStyleBullet = false;
+        break;
+    case Word::ContinueLevel:     para.oldStyleList = false; break; // text of an item, without number
+    case Word::NumberStart:       para.oldStyleStart = token.parameter; break;
+    case Word::NumberDecimal:     para.oldStyleNumbers = QTextListFormat::ListDecimal; break;
+    case Word::NumberUpperRoman:  para.oldStyleNumbers = QTextListFormat::ListUpperRoman; break;
+    case Word::NumberLowerRoman:  para.oldStyleNumbers = QTextListFormat::ListLowerRoman; break;
+    case Word::NumberUpperLetter: para.oldStyleNumbers = QTextListFormat::ListUpperAlpha; break;
+    case Word::NumberLowerLetter: para.oldStyleNumbers = QTextListFormat::ListLowerAlpha; break;
     case Word::BulletIndent: para.bulletIndentTwips = qBound(0, token.parameter, MaxIndentTwips); break;
     default:                 break;
     }
@@ -551,6 +609,7 @@ void RtfReader::handleSymbol(char symbol)
         s.starred = true;
         return;
     }
+    s.starred = false;
     if (symbol == '\\' || symbol == '{' || symbol == '}') {
         handleByte(symbol);
         return;
@@ -575,7 +634,8 @@ void RtfReader::handleText(QByteArrayView text)
             m_skipCount -= int(skipped);
             text = text.sliced(skipped);
         }
-        m_bytes += text;
+        if (!state().hidden)
+            m_bytes += text;
         break;
     case Destination::FontTable:
         if (m_skipCount > 0) {
@@ -607,7 +667,7 @@ void RtfReader::handleByte(char byte)
     case Destination::Text:
         if (m_skipCount > 0)
             --m_skipCount;
-        else
+        else if (!state().hidden)
             m_bytes += byte;
         break;
     case Destination::FontTable:
@@ -623,6 +683,8 @@ void RtfReader::handleByte(char byte)
 
 void RtfReader::emitChar(char16_t c)
 {
+    if (state().hidden)
+        return;
     syncCharFormat();
     const QChar ch(c);
     m_builder.addText(QStringView(&ch, 1));
@@ -644,7 +706,10 @@ void RtfReader::syncCharFormat()
     const RtfCharState &chars = state().chars;
     if (m_charFormatSent && chars == m_sentChars)
         return;
-    m_builder.setCharFormat(charFormat(chars));
+    auto format = m_charFormats.constFind(chars);
+    if (format == m_charFormats.constEnd())
+        format = m_charFormats.insert(chars, charFormat(chars));
+    m_builder.setCharFormat(*format);
     m_sentChars = chars;
     m_charFormatSent = true;
 }
@@ -660,6 +725,7 @@ void RtfReader::commitFont()
     m_fonts.insert(m_fontNumber, font);
     // A font's name may be re-read after text already used the number.
     m_charFormatSent = false;
+    m_charFormats.clear();
 }
 
 void RtfReader::decodeFontName()
@@ -676,6 +742,7 @@ void RtfReader::commitColour()
     m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
     m_red = m_green = m_blue = 0;
     m_colourSet = false;
+    m_charFormats.clear();
 }
 
 int RtfReader::codePageOfFont(int number) const
@@ -711,8 +778,35 @@ RtfParagraph RtfReader::paragraph(const ParagraphState &state)
     p.leftTwips = state.leftTwips;
     p.rightTwips = state.rightTwips;
     p.firstLineTwips = state.firstLineTwips;
-    p.bullet = state.oldStyleBullet
-        || (state.listOverride != 0 && isBulletLevel(state.listOverride, state.listLevel));
+    // A Word list (\ls) wins over the old-style group written beside it.
+    std::optional<RtfListItem> item;
+    if (state.listOverride != 0)
+        item = wordListLevel(state.listOverride, state.listLevel);
+    if (item) {
+        // Each level of a list numbers on across other paragraphs, and
+        // starts again after an item of a level above it.
+        const auto key = std::make_pair(state.listOverride, item->level);
+        auto sequence = m_wordSequences.find(key);
+        if (sequence == m_wordSequences.end())
+            sequence = m_wordSequences.emplace(key, ++m_sequences).first;
+        item->sequence = sequence->second;
+        m_wordSequences.erase(std::next(sequence),
+                              m_wordSequences.upper_bound(std::make_pair(state.listOverride, MaxListLevel)));
+        m_previousOldStyle.reset();
+    } else if (state.oldStyleList) {
+        // Old-style items number on while they follow each other.
+        item = oldStyleItem(state);
+        if (m_previousOldStyle && m_previousOldStyle->style == item->style)
+            item->sequence = m_previousOldStyle->sequence;
+        else
+            item->sequence = ++m_sequences;
+        m_previousOldStyle = item;
+    } else {
+        m_previousOldStyle.reset();
+    }
+    p.inList = item.has_value();
+    if (item)
+        p.list = *item;
     if (state.bulletIndentTwips > 0)
         p.bulletIndentTwips = state.bulletIndentTwips;
     else if (state.firstLineTwips < 0)
@@ -722,27 +816,59 @@ RtfParagraph RtfReader::paragraph(const ParagraphState &state)
     return p;
 }
 
-bool RtfReader::isBulletLevel(int listOverride, int level)
+RtfListItem RtfReader::oldStyleItem(const ParagraphState &state)
+{
+    RtfListItem item;
+    item.style = state.oldStyleBullet ? QTextListFormat::ListDisc : state.oldStyleNumbers;
+    item.start = state.oldStyleStart;
+    return item;
+}
+
+// The number format (\levelnfc) of a Word list level as Qt shows it; none
+// for a level without number.
+std::optional<QTextListFormat::Style> listStyle(int numberFormat)
+{
+    switch (numberFormat) {
+    case 23:  return QTextListFormat::ListDisc;
+    case 1:   return QTextListFormat::ListUpperRoman;
+    case 2:   return QTextListFormat::ListLowerRoman;
+    case 3:   return QTextListFormat::ListUpperAlpha;
+    case 4:   return QTextListFormat::ListLowerAlpha;
+    case 255: return std::nullopt;
+    default:  return QTextListFormat::ListDecimal; // and the kinds of numbers Qt cannot show
+    }
+}
+
+std::optional<RtfListItem> RtfReader::wordListLevel(int listOverride, int level)
 {
     const auto key = std::make_pair(listOverride, level);
-    const auto cached = m_bulletLevels.find(key);
-    if (cached != m_bulletLevels.end())
+    const auto cached = m_wordListLevels.find(key);
+    if (cached != m_wordListLevels.end())
         return cached->second;
 
-    bool bullet = false;
+    const WordListLevel *found = nullptr;
     for (const ListOverride &o : m_overrides) {
         if (o.number != listOverride)
             continue;
         for (const WordList &list : m_lists) {
-            if (list.id == o.listId && level >= 0 && size_t(level) < list.levelFormats.size()) {
-                bullet = list.levelFormats[size_t(level)] == BulletLevelFormat;
+            if (list.id == o.listId && level >= 0 && level <= MaxListLevel && size_t(level) < list.levels.size()) {
+                found = &list.levels[size_t(level)];
                 break;
             }
         }
         break;
     }
-    m_bulletLevels.emplace(key, bullet);
-    return bullet;
+    const std::optional<QTextListFormat::Style> style = found ? listStyle(found->numberFormat) : std::nullopt;
+    std::optional<RtfListItem> item;
+    if (style) {
+        RtfListItem i;
+        i.level = level;
+        i.style = *style;
+        i.start = found->start;
+        item = i;
+    }
+    m_wordListLevels.emplace(key, item);
+    return item;
 }
 
 bool looksLikeRtf(const QByteArray &rtf)

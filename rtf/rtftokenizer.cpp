@@ -101,15 +101,15 @@ RtfToken RtfTokenizer::readControl()
         ++m_pos;
     }
     if (m_pos < size && isDigit(m_input[m_pos])) {
-        long long value = 0;
+        qint64 value = 0;
         while (m_pos < size && isDigit(m_input[m_pos])) {
-            if (value <= MaxParameter)
+            if (value <= MaxIdentifier)
                 value = value * 10 + (m_input[m_pos] - '0');
             ++m_pos;
         }
-        if (value > MaxParameter)
-            value = MaxParameter;
-        token.parameter = static_cast<int>(negative ? -value : value);
+        value = qMin(value, MaxIdentifier);
+        token.identifier = negative ? -value : value;
+        token.parameter = static_cast<int>(qMin<qint64>(value, MaxParameter) * (negative ? -1 : 1));
         token.hasParameter = true;
     }
     if (m_pos < size && m_input[m_pos] == ' ')

@@ -20,7 +20,8 @@ struct RtfToken {
 
     Type type = End;
     QByteArrayView text;
-    int parameter = 0;
+    int parameter = 0;        // clamped to MaxParameter
+    qint64 identifier = 0;    // the parameter whole, as an identifier of up to 32 bits
     bool hasParameter = false;
     char symbol = 0;
 };
@@ -35,9 +36,11 @@ public:
     RtfToken next();
     qsizetype position() const { return m_pos; }
 
-    // Parameters beyond this are clamped: no RTF value needs more, and it
-    // keeps every later computation far from overflow.
+    // Parameters beyond this are clamped: no RTF size or count needs more,
+    // and it keeps every later computation far from overflow. Identifiers
+    // (Word's list ids have ten digits) are kept whole in identifier.
     static constexpr int MaxParameter = 1'000'000'000;
+    static constexpr qint64 MaxIdentifier = 0xFFFF'FFFF;
 
 private:
     RtfToken readControl();

@@ -11,6 +11,7 @@
 #include <QTextList>
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +19,77 @@ namespace {
 int twips(double pixels)
 {
     return qRound(pixels * TwipsPerPixel);
+}
+
+bool isBullet(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}
+
+// \levelnfc of a list style, and \pn's word for its numbers.
+int numberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    case QTextListFormat::ListDecimal:    return 0;
+    default:                              return 23;
+    }
+}
+
+const char *oldStyleNumbers(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return "\\pnucrm";
+    case QTextListFormat::ListLowerRoman: return "\\pnlcrm";
+    case QTextListFormat::ListUpperAlpha: return "\\pnucltr";
+    case QTextListFormat::ListLowerAlpha: return "\\pnlcltr";
+    default:                              return "\\pndec";
+    }
+}
+
+QString romanNumber(int n)
+{
+    static const std::pair<int, const char *> numerals[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+        {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    QString text;
+    for (const auto &[value, numeral] : numerals) {
+        for (; n >= value; n -= value)
+            text += QLatin1String(numeral);
+    }
+    return text;
+}
+
+QString letterNumber(int n)
+{
+    QString text;
+    for (; n > 0; n = (n - 1) / 26)
+        text.prepend(QChar(u'a' + (n - 1) % 26));
+    return text;
+}
+
+// The number an item shows, as the old-style \pntext gives it to readers
+// that number nothing themselves.
+QString numberText(QTextListFormat::Style style, int n)
+{
+    if (n <= 0 || n >= 4000)
+        return QString::number(n) + u'.';
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return romanNumber(n).toUpper() + u'.';
+    case QTextListFormat::ListLowerRoman: return romanNumber(n) + u'.';
+    case QTextListFormat::ListUpperAlpha: return letterNumber(n).toUpper() + u'.';
+    case QTextListFormat::ListLowerAlpha: return letterNumber(n) + u'.';
+    default:                              return QString::number(n) + u'.';
+    }
+}
+
+int listStart(const QTextListFormat &format)
+{
+    return format.hasProperty(ListStartProperty) ? format.intProperty(ListStartProperty) : 1;
 }
 
 class RtfWriter
@@ -30,6 +102,8 @@ public:
 private:
     void writeBlock(const QTextBlock &block);
     void writeParagraphFormat(const QTextBlock &block);
+    void writeListItem(const QTextList &list, int bulletIndent);
+    int listNumber(const QTextList &list);
     void writeCharAttributes(int formatIndex, const QTextCharFormat &format);
     void writeText(QStringView text, QByteArray &out);
 
@@ -41,6 +115,7 @@ private:
     void word(const char *name, int value);
 
     QByteArray header();
+    QByteArray listTables() const;
 
     const QTextDocument &m_doc;
     const QFont m_defaultFont;
@@ -57,6 +132,18 @@ private:
     std::vector<QRgb> m_colours;
     QHash<QRgb, int> m_colourIndexes;
     std::unordered_map<int, RtfCharState> m_attributesByFormat;
+
+    // The Word lists (\lsN is m_lists[N - 1]): one for each numbered
+    // QTextList, and one for all the bullets of one style.
+    struct List {
+        QTextListFormat::Style style;
+        int start;
+        int levels = 1;  // the levels its items use, from the first
+    };
+    std::vector<List> m_lists;
+    QHash<const QTextList *, int> m_listNumbers;
+    QHash<int, int> m_bulletListNumbers;          // by style
+    QHash<const QTextList *, int> m_itemsWritten;
 };
 
 RtfWriter::RtfWriter(const QTextDocument &doc)
@@ -105,14 +192,10 @@ void RtfWriter::writeParagraphFormat(const QTextBlock &block)
 
     int left = twips(format.leftMargin());
     int first = twips(format.textIndent());
-    if (block.textList()) {
+    if (const QTextList *list = block.textList()) {
         const int bulletIndent = twips(m_doc.indentWidth());
-        if (m_symbolFont < 0)
-            m_symbolFont = fontIndex(QStringLiteral("Symbol"));
-        m_body += "{\\pntext\\f" + QByteArray::number(m_symbolFont) + "\\'B7\\tab}"
-                  "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(m_symbolFont)
-                  + "\\pnindent" + QByteArray::number(bulletIndent) + "{\\pntxtb\\'B7}}";
-        left += bulletIndent;
+        writeListItem(*list, bulletIndent);
+        left += qBound(1, list->format().indent(), 9) * bulletIndent;
         first -= bulletIndent;
     }
 
@@ -130,6 +213,56 @@ void RtfWriter::writeParagraphFormat(const QTextBlock &block)
     const int right = twips(format.rightMargin());
     if (right != 0)
         word("\\ri", right);
+}
+
+// Each list item is written twice over: an old-style group for WordPad,
+// which knows no other, and a Word list (\ls, \ilvl) for Word, LibreOffice
+// and AbiWord, which ignores old-style groups.
+void RtfWriter::writeListItem(const QTextList &list, int bulletIndent)
+{
+    const QTextListFormat format = list.format();
+    const QByteArray indent = QByteArray::number(bulletIndent);
+    if (isBullet(format.style())) {
+        if (m_symbolFont < 0)
+            m_symbolFont = fontIndex(QStringLiteral("Symbol"));
+        m_body += "{\\pntext\\f" + QByteArray::number(m_symbolFont) + "\\'B7\\tab}"
+                  "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(m_symbolFont)
+                  + "\\pnindent" + indent + "{\\pntxtb\\'B7}}";
+    } else {
+        const int start = listStart(format);
+        const int number = start + m_itemsWritten[&list]++;
+        m_body += "{\\pntext ";
+        m_needDelimiter = false;
+        writeText(numberText(format.style(), number), m_body);
+        m_body += "\\tab}{\\*\\pn\\pnlvlbody";
+        m_body += oldStyleNumbers(format.style());
+        m_body += "\\pnstart" + QByteArray::number(start) + "\\pnindent" + indent + "{\\pntxta .}}";
+    }
+    const int number = listNumber(list);
+    const int level = qBound(1, format.indent(), 9) - 1;
+    List &written = m_lists[size_t(number - 1)];
+    written.levels = qMax(written.levels, level + 1);
+    m_body += "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level);
+    m_needDelimiter = true;
+}
+
+int RtfWriter::listNumber(const QTextList &list)
+{
+    const auto found = m_listNumbers.constFind(&list);
+    if (found != m_listNumbers.constEnd())
+        return *found;
+    const QTextListFormat format = list.format();
+    int number = 0;
+    if (isBullet(format.style()))
+        number = m_bulletListNumbers.value(format.style());
+    if (number == 0) {
+        m_lists.push_back({format.style(), listStart(format)});
+        number = int(m_lists.size());
+        if (isBullet(format.style()))
+            m_bulletListNumbers.insert(format.style(), number);
+    }
+    m_listNumbers.insert(&list, number);
+    return number;
 }
 
 void RtfWriter::writeCharAttributes(int formatIndex, const QTextCharFormat &format)
@@ -264,7 +397,13 @@ QByteArray RtfWriter::header()
         out += "{\\f" + QByteArray::number(qsizetype(i));
         out += int(i) == m_symbolFont ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ";
         m_needDelimiter = false;
-        writeText(m_fonts[i], out);
+        // A semicolon would end the name.
+        const QStringList pieces = m_fonts[i].split(u';');
+        for (qsizetype p = 0; p < pieces.size(); ++p) {
+            if (p > 0)
+                out += "\\'3b";
+            writeText(pieces[p], out);
+        }
         out += ";}";
     }
     out += "}\r\n{\\colortbl ;";
@@ -272,7 +411,47 @@ QByteArray RtfWriter::header()
         out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb))
                + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
     }
-    out += "}\r\n\\viewkind4\\uc1\r\n";
+    out += "}\r\n";
+    out += listTables();
+    out += "\\viewkind4\\uc1\r\n";
+    return out;
+}
+
+// One list for each \ls, with the levels its items use (Word has nine): a
+// level numbers only itself ("1.", "a."), or shows one bullet.
+QByteArray RtfWriter::listTables() const
+{
+    if (m_lists.empty())
+        return {};
+    const int bulletIndent = twips(m_doc.indentWidth());
+    QByteArray out = "{\\*\\listtable";
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        const List &list = m_lists[i];
+        const QByteArray id = QByteArray::number(qsizetype(i) + 1);
+        const QByteArray nfc = QByteArray::number(numberFormat(list.style));
+        out += "\r\n{\\list\\listtemplateid" + id;
+        for (int level = 0; level < list.levels; ++level) {
+            out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc + "\\leveljc0\\leveljcn0\\levelfollow0"
+                   "\\levelstartat" + QByteArray::number(list.start);
+            if (isBullet(list.style)) {
+                const int bullet = list.style == QTextListFormat::ListCircle ? 0x25E6
+                    : list.style == QTextListFormat::ListSquare              ? 0x25AA
+                                                                             : 0x2022;
+                out += "{\\leveltext\\'01\\u" + QByteArray::number(bullet) + " ?;}{\\levelnumbers;}";
+            } else {
+                out += "{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}";
+            }
+            out += "\\fi-" + QByteArray::number(bulletIndent) + "\\li" + QByteArray::number((level + 1) * bulletIndent)
+                   + '}';
+        }
+        out += "\\listid" + id + '}';
+    }
+    out += "}\r\n{\\*\\listoverridetable";
+    for (size_t i = 0; i < m_lists.size(); ++i) {
+        const QByteArray id = QByteArray::number(qsizetype(i) + 1);
+        out += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + '}';
+    }
+    out += "}\r\n";
     return out;
 }
 

@@ -6,12 +6,16 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+
+#include <map>
+#include <utility>
 
 namespace RtfTest {
 
@@ -49,6 +53,21 @@ inline QString alignmentName(Qt::Alignment a)
     return QStringLiteral("left");
 }
 
+inline QString listStyleName(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDisc:       return QStringLiteral("disc");
+    case QTextListFormat::ListCircle:     return QStringLiteral("circle");
+    case QTextListFormat::ListSquare:     return QStringLiteral("square");
+    case QTextListFormat::ListDecimal:    return QStringLiteral("decimal");
+    case QTextListFormat::ListLowerAlpha: return QStringLiteral("lower-alpha");
+    case QTextListFormat::ListUpperAlpha: return QStringLiteral("upper-alpha");
+    case QTextListFormat::ListLowerRoman: return QStringLiteral("lower-roman");
+    case QTextListFormat::ListUpperRoman: return QStringLiteral("upper-roman");
+    default:                              return QStringLiteral("other");
+    }
+}
+
 inline QString describeParagraph(const QTextBlock &block)
 {
     const QTextBlockFormat f = block.blockFormat();
@@ -58,11 +77,16 @@ inline QString describeParagraph(const QTextBlock &block)
                     .arg(f.rightMargin())
                     .arg(f.textIndent());
     if (const QTextList *list = block.textList()) {
-        d += QStringLiteral(" bullet=%1 indent=%2 width=%3")
-                 .arg(list->format().style() == QTextListFormat::ListDisc ? QStringLiteral("disc")
-                                                                          : QStringLiteral("other"))
-                 .arg(list->format().indent())
-                 .arg(block.document()->indentWidth());
+        const QTextListFormat lf = list->format();
+        d += QStringLiteral(" list=") + listStyleName(lf.style());
+        if (lf.style() != QTextListFormat::ListDisc && lf.style() != QTextListFormat::ListCircle
+            && lf.style() != QTextListFormat::ListSquare) {
+            // The number the item shows; a list's first number is 0x3004
+            // (QTextFormat::ListStart from Qt 6.6 on).
+            const int start = lf.hasProperty(0x3004) ? lf.intProperty(0x3004) : 1;
+            d += QStringLiteral(" n=%1").arg(start + list->itemNumber(block));
+        }
+        d += QStringLiteral(" indent=%1 width=%2").arg(lf.indent()).arg(block.document()->indentWidth());
     }
     return d;
 }
@@ -156,6 +180,30 @@ public:
             }
         }
         m_previousBullet = bullet;
+        m_lists.clear();
+        return *this;
+    }
+
+    // An item of a list of this style at this level (indent 1 outermost):
+    // it continues the list of that style and level since the last
+    // paragraph outside lists.
+    DocumentMaker &item(QTextListFormat::Style style, int indent = 1, int start = 1,
+                        const QTextBlockFormat &format = blockFormat(Qt::AlignLeft))
+    {
+        auto lists = std::move(m_lists);
+        paragraph(format);
+        m_lists = std::move(lists);
+        QTextList *&list = m_lists[{int(style), indent}];
+        if (list) {
+            list->add(m_cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(style);
+            lf.setIndent(indent);
+            if (start != 1)
+                lf.setProperty(0x3004, start); // QTextFormat::ListStart from Qt 6.6 on
+            list = m_cursor.createList(lf);
+        }
         return *this;
     }
 
@@ -169,9 +217,35 @@ private:
     QTextDocument &m_doc;
     QTextCursor m_cursor;
     QTextList *m_list = nullptr;
+    std::map<std::pair<int, int>, QTextList *> m_lists;
     bool m_started = false;
     bool m_previousBullet = false;
 };
+
+// A document with every kind of list the reader makes, for the peers.
+inline void listsDocument(QTextDocument &doc)
+{
+    DocumentMaker(doc)
+        .paragraph().text(QStringLiteral("avant"))
+        .item(QTextListFormat::ListDecimal).text(QStringLiteral("un"))
+        .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("sous un"))
+        .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("sous deux"))
+        .item(QTextListFormat::ListDecimal).text(QStringLiteral("deux"))
+        .item(QTextListFormat::ListDisc, 2).text(QStringLiteral("puce dedans"))
+        .paragraph().text(QStringLiteral("milieu"))
+        .item(QTextListFormat::ListUpperRoman, 1, 4).text(QStringLiteral("quatre"))
+        .item(QTextListFormat::ListUpperRoman, 1, 4).text(QStringLiteral("cinq"))
+        .item(QTextListFormat::ListUpperAlpha).text(QStringLiteral("lettre"))
+        .item(QTextListFormat::ListLowerRoman, 1, 2).text(QStringLiteral("deux"))
+        .paragraph(blockFormat(Qt::AlignLeft), true).text(QStringLiteral("puce"));
+}
+
+// Writes bytes to a file, for a word processor to convert.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 // The story file the main window writes, around the given body.
 inline QByteArray storyFile(const QByteArray &texts, const QByteArray &author)

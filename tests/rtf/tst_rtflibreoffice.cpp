@@ -169,9 +169,15 @@ private:
         if (list.isEmpty())
             list = property(style, QStringLiteral("list-style-name"));
         const bool bullet = m_inList > 0 && m_bulletLists.contains(list);
-        lines << paragraphLine(align, twipsOf(property(style, QStringLiteral("margin-left"))),
+        // A list paragraph without indents of its own has its level's.
+        const QHash<QString, QString> level = m_levelIndents.value({list, m_inList});
+        const auto indent = [&](const QString &name) {
+            const QString own = property(style, name);
+            return twipsOf(own.isEmpty() && m_inList > 0 ? level.value(name) : own);
+        };
+        lines << paragraphLine(align, indent(QStringLiteral("margin-left")),
                                twipsOf(property(style, QStringLiteral("margin-right"))),
-                               twipsOf(property(style, QStringLiteral("text-indent"))), bullet);
+                               indent(QStringLiteral("text-indent")), bullet);
     }
 
     void read(const QByteArray &xml)
@@ -179,6 +185,7 @@ private:
         QXmlStreamReader x(xml);
         QString styleName;
         QString listStyleName;
+        int listLevel = 0;
         bool inBody = false;
         while (!x.atEnd()) {
             x.readNext();
@@ -206,8 +213,14 @@ private:
                     }
                 } else if (name == u"list-style") {
                     listStyleName = a.value(QLatin1String("style:name")).toString();
-                } else if (name == u"list-level-style-bullet" && a.value(QLatin1String("text:level")) == u"1") {
-                    m_bulletLists.insert(listStyleName);
+                } else if (name == u"list-level-style-bullet" || name == u"list-level-style-number") {
+                    listLevel = a.value(QLatin1String("text:level")).toInt();
+                    if (name == u"list-level-style-bullet" && listLevel == 1)
+                        m_bulletLists.insert(listStyleName);
+                } else if (name == u"list-level-label-alignment") {
+                    QHash<QString, QString> &indents = m_levelIndents[{listStyleName, listLevel}];
+                    indents.insert(QStringLiteral("margin-left"), a.value(QLatin1String("fo:margin-left")).toString());
+                    indents.insert(QStringLiteral("text-indent"), a.value(QLatin1String("fo:text-indent")).toString());
                 } else if (name == u"text" && x.namespaceUri().contains(u"office")) {
                     inBody = true;
                 } else if (inBody && name == u"list") {
@@ -247,6 +260,7 @@ private:
     QHash<QString, QString> m_defaults;
     QHash<QString, QString> m_fontFaces;
     QSet<QString> m_bulletLists;
+    QHash<QPair<QString, int>, QHash<QString, QString>> m_levelIndents;  // by list style and level
     QString m_paragraphStyle;
     QStringList m_spanStyles;
     QString m_listStyle;
@@ -266,10 +280,13 @@ private slots:
     void initTestCase();
     void savedStoryOpensIntactInLibreOffice();
     void libreOfficeRtfOpensIntactInTheEditor();
+    void savedListsShowTheirNumbersInLibreOffice();
+    void libreOfficeListsOpenNumberedInTheEditor();
 
 private:
-    // Converts the file with LibreOffice; the path of the result.
-    std::optional<QString> convert(const QString &file, const QString &format);
+    // Writes the bytes to a file of the test folder and converts it with
+    // LibreOffice; the bytes of the result.
+    std::optional<QByteArray> convert(const QString &name, const QByteArray &bytes, const QString &format);
 
     QString m_soffice;
     QTemporaryDir m_dir;
@@ -283,8 +300,12 @@ void TestRtfLibreOffice::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-std::optional<QString> TestRtfLibreOffice::convert(const QString &file, const QString &format)
+std::optional<QByteArray> TestRtfLibreOffice::convert(const QString &name, const QByteArray &bytes,
+                                                      const QString &format)
 {
+    const QString file = m_dir.filePath(name);
+    if (!writeFile(file, bytes))
+        return std::nullopt;
     const QString out = m_dir.filePath(QStringLiteral("out"));
     QProcess soffice;
     soffice.start(m_soffice, {QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")),
@@ -296,10 +317,10 @@ std::optional<QString> TestRtfLibreOffice::convert(const QString &file, const QS
         return std::nullopt;
     }
     const QString base = QFileInfo(file).completeBaseName();
-    const QString result = out + u'/' + base + u'.' + format.section(u':', 0, 0);
-    if (!QFile::exists(result))
+    QFile result(out + u'/' + base + u'.' + format.section(u':', 0, 0));
+    if (!result.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return result;
+    return result.readAll();
 }
 
 void TestRtfLibreOffice::savedStoryOpensIntactInLibreOffice()
@@ -325,17 +346,9 @@ void TestRtfLibreOffice::savedStoryOpensIntactInLibreOffice()
         .paragraph(blockFormat(Qt::AlignRight, 0, 15)).text(QStringLiteral("fin à droite"))
         .paragraph(blockFormat(Qt::AlignJustify)).text(QStringLiteral("justifié"));
 
-    const QString path = m_dir.filePath(QStringLiteral("recit.rtf"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writeRtf(doc));
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("fodt"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile fodt(*converted);
-    QVERIFY(fodt.open(QIODevice::ReadOnly));
-    const QStringList seen = FlatOdt(fodt.readAll()).lines;
+    const auto fodt = convert(QStringLiteral("recit.rtf"), writeRtf(doc), QStringLiteral("fodt"));
+    QVERIFY2(fodt, "LibreOffice did not convert the file");
+    const QStringList seen = FlatOdt(*fodt).lines;
     const QStringList written = describeAsRtf(doc);
     if (seen != written)
         qInfo().noquote() << "LibreOffice shows:\n" << seen.join(u'\n') << "\nthe editor had:\n" << written.join(u'\n');
@@ -395,19 +408,11 @@ void TestRtfLibreOffice::libreOfficeRtfOpensIntactInTheEditor()
  </office:body>
 </office:document>
 )";
-    const QString path = m_dir.filePath(QStringLiteral("libreoffice.fodt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fodt);
-    file.close();
-
-    const auto converted = convert(path, QStringLiteral("rtf"));
-    QVERIFY2(converted, "LibreOffice did not convert the file");
-    QFile rtf(*converted);
-    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const auto rtf = convert(QStringLiteral("libreoffice.fodt"), fodt, QStringLiteral("rtf"));
+    QVERIFY2(rtf, "LibreOffice did not convert the file");
 
     QTextDocument doc;
-    const RtfReadResult result = readRtf(rtf.readAll(), doc);
+    const RtfReadResult result = readRtf(*rtf, doc);
     QVERIFY2(result.ok, qPrintable(result.error));
     const QString arial = QStringLiteral("font=Arial size=12");
     QCOMPARE(describe(doc), QStringList({
@@ -424,14 +429,102 @@ void TestRtfLibreOffice::libreOfficeRtfOpensIntactInTheEditor()
         QStringLiteral("  «bleu» ") + arial + QStringLiteral(" colour=#0000ff"),
         QStringLiteral("  « » ") + arial,
         QStringLiteral("  «Times 18» font=Times New Roman size=18"),
-        QStringLiteral("¶ left left=24 right=0 first=0 bullet=disc indent=1 width=24"),
+        QStringLiteral("¶ left left=24 right=0 first=0 list=disc indent=1 width=24"),
         QStringLiteral("  «puce € Привет» ") + arial,
-        QStringLiteral("¶ left left=24 right=0 first=0 bullet=disc indent=1 width=24"),
+        QStringLiteral("¶ left left=24 right=0 first=0 list=disc indent=1 width=24"),
         QStringLiteral("  «seconde» ") + arial,
         QStringLiteral("¶ right left=0 right=24 first=0"),
         QStringLiteral("  «fin à droite» ") + arial,
         QStringLiteral("¶ justify left=0 right=0 first=0"),
         QStringLiteral("  «justifié» ") + arial,
+    }));
+}
+
+// The labels LibreOffice shows, as its text export writes them.
+void TestRtfLibreOffice::savedListsShowTheirNumbersInLibreOffice()
+{
+    QTextDocument doc;
+    listsDocument(doc);
+    const auto txt = convert(QStringLiteral("listes.rtf"), writeRtf(doc), QStringLiteral("txt:Text (encoded):UTF8"));
+    QVERIFY2(txt, "LibreOffice did not convert the file");
+    QStringList seen;
+    for (QString line : QString::fromUtf8(*txt).remove(QChar(0xFEFF)).split(u'\n', Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        if (!line.isEmpty() && QStringView(u"•◦▪").contains(line.front()))
+            line.front() = u'•'; // LibreOffice picks its own bullet for each level
+        seen << line;
+    }
+    QCOMPARE(seen, QStringList({
+        QStringLiteral("avant"), QStringLiteral("1. un"), QStringLiteral("a. sous un"),
+        QStringLiteral("b. sous deux"), QStringLiteral("2. deux"), QStringLiteral("• puce dedans"),
+        QStringLiteral("milieu"), QStringLiteral("IV. quatre"), QStringLiteral("V. cinq"),
+        QStringLiteral("A. lettre"), QStringLiteral("ii. deux"), QStringLiteral("• puce"),
+    }));
+}
+
+void TestRtfLibreOffice::libreOfficeListsOpenNumberedInTheEditor()
+{
+    // Numbered lists as LibreOffice keeps them: a start number, a nested
+    // level of letters, and roman numbers.
+    const QByteArray fodt = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <text:list-style style:name="L1">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1" text:start-value="3">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.5in"/>
+    </style:list-level-properties>
+   </text:list-level-style-number>
+   <text:list-level-style-number text:level="2" style:num-suffix=")" style:num-format="a">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.75in"/>
+    </style:list-level-properties>
+   </text:list-level-style-number>
+  </text:list-style>
+  <text:list-style style:name="L2">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="I">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.5in"/>
+    </style:list-level-properties>
+   </text:list-level-style-number>
+  </text:list-style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:list text:style-name="L1">
+    <text:list-item><text:p>trois</text:p>
+     <text:list><text:list-item><text:p>a</text:p></text:list-item><text:list-item><text:p>b</text:p></text:list-item></text:list>
+    </text:list-item>
+    <text:list-item><text:p>quatre</text:p>
+     <text:list><text:list-item><text:p>a encore</text:p></text:list-item></text:list>
+    </text:list-item>
+   </text:list>
+   <text:p>texte</text:p>
+   <text:list text:style-name="L2">
+    <text:list-item><text:p>un</text:p></text:list-item>
+    <text:list-item><text:p>deux</text:p></text:list-item>
+   </text:list>
+  </office:text>
+ </office:body>
+</office:document>
+)xml";
+    const auto rtf = convert(QStringLiteral("listes-libreoffice.fodt"), fodt, QStringLiteral("rtf"));
+    QVERIFY2(rtf, "LibreOffice did not convert the file");
+    QTextDocument doc;
+    const RtfReadResult result = readRtf(*rtf, doc);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QStringList lists;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        lists << (b.text() + u' ' + describeParagraph(b).section(u' ', 5, -3)).trimmed();
+    QCOMPARE(lists, QStringList({
+        QStringLiteral("trois list=decimal n=3"), QStringLiteral("a list=lower-alpha n=1"),
+        QStringLiteral("b list=lower-alpha n=2"), QStringLiteral("quatre list=decimal n=4"),
+        QStringLiteral("a encore list=lower-alpha n=1"), QStringLiteral("texte"),
+        QStringLiteral("un list=upper-roman n=1"), QStringLiteral("deux list=upper-roman n=2"),
     }));
 }
 

@@ -48,6 +48,10 @@ private slots:
     void hiddenParts();
     void finalParEndsTheLastParagraph();
     void replacesWhatTheDocumentHeld();
+    void longParagraphKeepsEveryRun();
+    void longBulletedListKeepsEveryBullet();
+    void longNumberedListNumbersOn();
+    void manyEmptyParagraphs();
 };
 
 void TestRtfReader::storyFileShowsItsTextInArial12()
@@ -197,29 +201,99 @@ void TestRtfReader::bullets_data()
     QTest::newRow("WordPad bullets")
         << document("\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}"
                     "\\fi-720\\li720 un\\par{\\pntext\\f2\\'B7\\tab}deux\\par\\pard trois")
-        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 bullet=disc indent=1 width=48"),
-                       QStringLiteral("¶ left left=0 right=0 first=0 bullet=disc indent=1 width=48"),
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 list=disc indent=1 width=48"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=disc indent=1 width=48"),
                        QStringLiteral("¶ left left=0 right=0 first=0")};
     QTest::newRow("our bullets with a margin")
         << document("\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent300{\\pntxtb\\'B7}}"
                     "\\qc\\fi-300\\li450\\ri150 un\\par\\pard deux")
-        << QStringList{QStringLiteral("¶ centre left=10 right=10 first=0 bullet=disc indent=1 width=20"),
+        << QStringList{QStringLiteral("¶ centre left=10 right=10 first=0 list=disc indent=1 width=20"),
                        QStringLiteral("¶ left left=0 right=0 first=0")};
     QTest::newRow("bullet indent larger than the left indent")
         << document("\\pard{\\*\\pn\\pnlvlblt\\pnindent600}\\fi-600\\li300 un")
-        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 bullet=disc indent=1 width=40")};
-    QTest::newRow("numbered old-style list is no bullet")
-        << document("\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnindent300}\\fi-300\\li300 un")
-        << QStringList{QStringLiteral("¶ left left=20 right=0 first=-20")};
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 list=disc indent=1 width=40")};
+    QTest::newRow("WordPad numbered list")
+        << document("\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnindent300}\\fi-300\\li300 un\\par"
+                    "{\\pntext 2.\\tab}deux\\par\\pard trois\\par"
+                    "{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart3\\pnindent300}\\fi-300\\li300 c\\par"
+                    "{\\*\\pn\\pnlvlbody\\pnucrm}d\\par{\\*\\pn\\pnlvlcont}suite")
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 list=decimal n=1 indent=1 width=20"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=decimal n=2 indent=1 width=20"),
+                       QStringLiteral("¶ left left=0 right=0 first=0"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=lower-alpha n=3 indent=1 width=20"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=upper-roman n=3 indent=1 width=20"),
+                       QStringLiteral("¶ left left=20 right=0 first=-20")};
     QTest::newRow("Word list with a bullet level")
         << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f2\\fcharset2 Symbol;}}" + wordListTables
                       + "\\pard\\fi-360\\li720\\ls1\\ilvl0{\\listtext\\pard\\plain\\f2 \\'b7\\tab}un\\par"
                         "\\pard\\fi-360\\li720\\ls1\\ilvl1{\\listtext 1.\\tab}deux\\par"
                         "\\pard\\fi-360\\li720\\ls2{\\listtext 1.\\tab}trois\\par"
                         "\\pard quatre\\par}")
-        << QStringList{QStringLiteral("¶ left left=24 right=0 first=0 bullet=disc indent=1 width=24"),
-                       QStringLiteral("¶ left left=48 right=0 first=-24"),
-                       QStringLiteral("¶ left left=48 right=0 first=-24"),
+        << QStringList{QStringLiteral("¶ left left=24 right=0 first=0 list=disc indent=1 width=24"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=decimal n=1 indent=2 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=decimal n=1 indent=1 width=24"),
+                       QStringLiteral("¶ left left=0 right=0 first=0")};
+    QTest::newRow("Word list ids of ten digits")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                      "{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1183012046}"
+                      "{\\list{\\listlevel\\levelnfc23}\\listid2137536830}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid2137536830\\ls1}"
+                      "{\\listoverride\\listid1183012046\\ls2}}"
+                      "\\pard\\fi-360\\li360\\ls1 puce\\par\\pard\\fi-360\\li360\\ls2 nombre\\par}")
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0 list=disc indent=1 width=24"),
+                       QStringLiteral("¶ left left=0 right=0 first=0 list=decimal n=1 indent=1 width=24")};
+    // Levels as LibreOffice and Word write them: each numbers on across
+    // other paragraphs and starts again after an item of a level above.
+    const QByteArray nestedList =
+        "{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1080}"
+        "{\\listlevel\\levelnfc2\\levelstartat1{\\leveltext\\'02\\'02.;}}{\\listlevel\\levelnfc255}\\listid1183012046}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1183012046\\listoverridecount0\\ls1}}";
+    QTest::newRow("nested numbered list")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + nestedList
+                      + "\\pard\\fi-360\\li720\\ls1 trois\\par"
+                        "\\pard\\fi-360\\li1080\\ls1\\ilvl1 a\\par\\pard\\fi-360\\li1440\\ls1\\ilvl2 i\\par"
+                        "\\pard\\fi-360\\li1080\\ls1\\ilvl1 b\\par\\pard texte\\par"
+                        "\\pard\\fi-360\\li720\\ls1 quatre\\par\\pard\\fi-360\\li1080\\ls1\\ilvl1 a\\par"
+                        "\\pard\\fi-360\\li1080\\ls1\\ilvl3 sans num\\'e9ro\\par}")
+        << QStringList{QStringLiteral("¶ left left=24 right=0 first=0 list=decimal n=3 indent=1 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=lower-alpha n=1 indent=2 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=lower-roman n=1 indent=3 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=lower-alpha n=2 indent=2 width=24"),
+                       QStringLiteral("¶ left left=0 right=0 first=0"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=decimal n=4 indent=1 width=24"),
+                       QStringLiteral("¶ left left=24 right=0 first=0 list=lower-alpha n=1 indent=2 width=24"),
+                       QStringLiteral("¶ left left=72 right=0 first=-24")};
+    QTest::newRow("AbiWord lists")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 Liberation Serif;}}"
+                      "{\\*\\listtable{\\list\\listtemplateid1000{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+                      "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'04\\'00.\\'01.;}}\\listid1}"
+                      "{\\list\\listtemplateid1001\\listsimple{\\listlevel\\levelnfc23\\levelstartat0{\\leveltext\\'01\\u8226 ;}}\\listid3}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listoverridecount0\\listid1\\levelnfc0\\levelstartat1\\ls1}"
+                      "{\\listoverride\\listoverridecount0\\listid1\\levelnfc4\\ls2}"
+                      "{\\listoverride\\listoverridecount0\\listid3\\levelnfc23\\levelstartat0\\ls3}}"
+                      "\\pard\\plain\\ltrpar\\ql\\s28\\itap0{\\s28\\f0\\fs24\\lang1024{\\*\\listtag0}avant}{\\s28\\f0\\fs24{\\*\\listtag0}\\par}\r\n"
+                      "{\\listtext\\pard\\fi-431\\li720  \t}\\pard\\plain{\\ltrpar\\ql\\fi-431\\li720\\s28{\\*\\abilist\\abilistid1"
+                      "\\abilistparentid0\\abilistlevel1\\abistartat1{\\abifieldfont NULL}{\\abilistdecimal .}{\\abilistdelim %L.}"
+                      "{\\abiliststyle Numbered List}}{\\*\\pn\\pnql\\pnstart1\\pnlvlbody\\pndec{\\pntxtb }{\\pntxta .}}\\fn-431\\li720"
+                      "\\ls1\\ilvl0\\itap0{\\s28\\f0\\fs24{\\*\\listtag0}un}{\\s28\\f0\\fs24{\\*\\listtag0}\\par}\r\n}"
+                      "{\\listtext\\pard\\fi-431\\li1440  \t}\\pard\\plain{\\ltrpar\\ql\\fi-431\\li1440\\s28"
+                      "{\\*\\pn\\pnql\\pnstart1\\pnprev\\pnlvl9\\pndec{\\pntxtb }{\\pntxta .}}\\fn-431\\li1440\\ls2\\ilvl1\\itap0"
+                      "{\\s28\\f0\\fs24{\\*\\listtag0}sous}{\\s28\\f0\\fs24{\\*\\listtag0}\\par}\r\n}"
+                      "{\\listtext\\pard\\fi-431\\li720  \t}\\pard\\plain{\\ltrpar\\ql\\fi-431\\li720\\s28"
+                      "{\\*\\pn\\pnql\\pnstart1\\pnlvlbody\\pndec{\\pntxtb }{\\pntxta .}}\\fn-431\\li720\\ls1\\ilvl0\\itap0"
+                      "{\\s28\\f0\\fs24{\\*\\listtag0}deux}{\\s28\\f0\\fs24{\\*\\listtag0}\\par}\r\n}"
+                      "{\\listtext\\pard\\fi-431\\li720\\bullet \t}\\pard\\plain{\\ltrpar\\ql\\fi-431\\li720\\s28"
+                      "{\\*\\pn\\pnql\\pnstart0\\pnlvlblt{\\pntxtb\\bullet}}\\ls3\\ilvl0\\itap0"
+                      "{\\s28\\f0\\fs24{\\*\\listtag0}puce}{\\s28\\f0\\fs24{\\*\\listtag0}\\par}\r\n}"
+                      "\\pard\\plain\\ltrpar\\ql\\s28\\itap0\r\n\\sect\\sectd\\sbknone\r\n"
+                      "\\pard\\plain\\ltrpar\\ql\\s28\\itap0{\\s28\\f0\\fs24{\\*\\listtag0}\\par}}")
+        << QStringList{QStringLiteral("¶ left left=0 right=0 first=0"),
+                       QStringLiteral("¶ left left=19.2667 right=0 first=0 list=decimal n=1 indent=1 width=28.7333"),
+                       QStringLiteral("¶ left left=38.5333 right=0 first=0 list=lower-alpha n=1 indent=2 width=28.7333"),
+                       QStringLiteral("¶ left left=19.2667 right=0 first=0 list=decimal n=2 indent=1 width=28.7333"),
+                       QStringLiteral("¶ left left=19.2667 right=0 first=0 list=disc indent=1 width=28.7333"),
                        QStringLiteral("¶ left left=0 right=0 first=0")};
 }
 
@@ -256,6 +330,16 @@ void TestRtfReader::hiddenParts_data()
         << QStringLiteral("lien fin");
     QTest::newRow("shape text") << QByteArray("{\\shp{\\*\\shpinst{\\shptxt bo\\'eete}}}a") << QStringLiteral("a");
     QTest::newRow("footnote") << QByteArray("a{\\footnote note}b") << QStringLiteral("ab");
+    QTest::newRow("stray star before text")
+        << QByteArray("\\pard a \\* b\\par c\\par d\\par") << QStringLiteral("a  b\nc\nd");
+    QTest::newRow("hidden text") << QByteArray("a{\\v cach\\'e9 \\u233?}b\\v c\\v0 d\\v e\\plain f")
+                                 << QStringLiteral("abdf");
+    QTest::newRow("page break ends a paragraph") << QByteArray("a\\page b") << QStringLiteral("a\nb");
+    QTest::newRow("page break after a paragraph") << QByteArray("a\\par\\page b") << QStringLiteral("a\nb");
+    QTest::newRow("section break after a paragraph, as AbiWord ends a file")
+        << QByteArray("a\\par\r\n\\pard\\plain{b\\par}\r\n\\pard\\plain\r\n\\sect\\sectd\r\n\\pard\\plain{\\par}")
+        << QStringLiteral("a\nb\n");
+    QTest::newRow("stray star in a group") << QByteArray("{a \\*{b}\\par c} d") << QStringLiteral("a b\nc d");
 }
 
 void TestRtfReader::hiddenParts()
@@ -288,6 +372,59 @@ void TestRtfReader::replacesWhatTheDocumentHeld()
     QCOMPARE(doc.toPlainText(), QStringLiteral("nouveau"));
     QVERIFY(!doc.isUndoAvailable());
     QVERIFY(doc.isUndoRedoEnabled());
+}
+
+// Reading time is in bench/: these check that the long documents the
+// benchmark reads come out whole.
+void TestRtfReader::longParagraphKeepsEveryRun()
+{
+    QTextDocument doc;
+    QCOMPARE(read(document(QByteArray("\\b a\\b0 b").repeated(8000)), doc), QString());
+    QCOMPARE(doc.blockCount(), 1);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("ab").repeated(8000));
+    int bold = 0;
+    for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        QCOMPARE(f.length(), 1);
+        QCOMPARE(f.charFormat().fontWeight() >= QFont::Bold, f.text() == u"a");
+        bold += f.text() == u"a";
+    }
+    QCOMPARE(bold, 8000);
+}
+
+void TestRtfReader::longBulletedListKeepsEveryBullet()
+{
+    const QByteArray bullet = "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent300{\\pntxtb\\'B7}}"
+                              "\\fi-300\\li300 mot\\par\r\n";
+    QTextDocument doc;
+    QCOMPARE(read(document(bullet.repeated(2000) + "\\pard fin"), doc), QString());
+    QCOMPARE(doc.blockCount(), 2001);
+    for (QTextBlock b = doc.begin(); b != doc.lastBlock(); b = b.next()) {
+        QCOMPARE(b.text(), QStringLiteral("mot"));
+        QCOMPARE(describeParagraph(b), QStringLiteral("¶ left left=0 right=0 first=0 list=disc indent=1 width=20"));
+    }
+    QVERIFY(!doc.lastBlock().textList());
+}
+
+void TestRtfReader::longNumberedListNumbersOn()
+{
+    const QByteArray item = "{\\*\\pn\\pnlvlbody\\pndec\\pnindent300}\\fi-300\\li300 mot\\par\r\n";
+    QTextDocument doc;
+    QCOMPARE(read(document(item.repeated(3000)), doc), QString());
+    QCOMPARE(doc.blockCount(), 3000);
+    int n = 1;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next(), ++n)
+        QCOMPARE(describeParagraph(b), QStringLiteral("¶ left left=0 right=0 first=0 list=decimal n=%1 indent=1 width=20").arg(n));
+}
+
+void TestRtfReader::manyEmptyParagraphs()
+{
+    QTextDocument doc;
+    QCOMPARE(read(document("\\fs40 x" + QByteArray("\\par\r\n").repeated(100000)), doc), QString());
+    QCOMPARE(doc.blockCount(), 100000);
+    QCOMPARE(doc.toPlainText().trimmed(), QStringLiteral("x"));
+    for (QTextBlock b = doc.firstBlock().next(); b.isValid(); b = b.next())
+        QVERIFY(b.text().isEmpty() && b.charFormat().fontPointSize() == 20.0); // the size an empty line types in
 }
 
 QTEST_MAIN(TestRtfReader)

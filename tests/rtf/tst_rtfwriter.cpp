@@ -72,7 +72,8 @@ void TestRtfWriter::roundTrip_data()
     QTest::newRow("font names beyond ASCII") << Maker([](QTextDocument &d) {
         DocumentMaker(d).paragraph()
             .text(QStringLiteral("x"), charFormat(QStringLiteral("Comédie Sans"), 12))
-            .text(QStringLiteral("y"), charFormat(QStringLiteral("微软雅黑"), 12));
+            .text(QStringLiteral("y"), charFormat(QStringLiteral("微软雅黑"), 12))
+            .text(QStringLiteral("z"), charFormat(QStringLiteral("Police;étrange"), 12));
     });
     QTest::newRow("alignments and indents") << Maker([](QTextDocument &d) {
         DocumentMaker(d)
@@ -88,6 +89,30 @@ void TestRtfWriter::roundTrip_data()
             .paragraph(blockFormat(Qt::AlignHCenter, 5, 10), true).text(QStringLiteral("deux"))
             .paragraph().text(QStringLiteral("après"))
             .paragraph(blockFormat(Qt::AlignLeft, 15), true).text(QStringLiteral("trois"));
+    });
+    QTest::newRow("numbered lists of every style") << Maker([](QTextDocument &d) {
+        DocumentMaker(d)
+            .item(QTextListFormat::ListDecimal).text(QStringLiteral("un"))
+            .item(QTextListFormat::ListDecimal).text(QStringLiteral("deux"))
+            .paragraph().text(QStringLiteral("texte"))
+            .item(QTextListFormat::ListLowerAlpha, 1, 3).text(QStringLiteral("c"))
+            .paragraph()
+            .item(QTextListFormat::ListUpperAlpha).text(QStringLiteral("A"))
+            .paragraph()
+            .item(QTextListFormat::ListLowerRoman, 1, 4).text(QStringLiteral("iv"))
+            .item(QTextListFormat::ListLowerRoman, 1, 4).text(QStringLiteral("v"))
+            .paragraph()
+            .item(QTextListFormat::ListUpperRoman).text(QStringLiteral("I"));
+    });
+    QTest::newRow("nested lists") << Maker([](QTextDocument &d) {
+        DocumentMaker(d)
+            .item(QTextListFormat::ListDecimal).text(QStringLiteral("un"))
+            .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("a"))
+            .item(QTextListFormat::ListDisc, 3).text(QStringLiteral("puce"))
+            .item(QTextListFormat::ListLowerAlpha, 2).text(QStringLiteral("b"))
+            .item(QTextListFormat::ListDecimal, 1, 1, blockFormat(Qt::AlignHCenter, 10)).text(QStringLiteral("deux"))
+            .item(QTextListFormat::ListDisc, 2).text(QStringLiteral("puce"))
+            .paragraph(blockFormat(Qt::AlignLeft), true).text(QStringLiteral("puce seule"));
     });
     QTest::newRow("empty paragraphs keep their size") << Maker([](QTextDocument &d) {
         DocumentMaker(d).paragraph().text(QStringLiteral("a")).paragraph()
@@ -132,7 +157,26 @@ void TestRtfWriter::writesRtfInCodePage1252_data()
     QTest::newRow("old-style bullet") << Maker([](QTextDocument &d) {
         DocumentMaker(d).paragraph(blockFormat(Qt::AlignLeft, 10), true).text(QStringLiteral("un"));
     }) << QByteArrayList{"{\\f1\\ftech\\fcharset2 Symbol;}",
-                         "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent300{\\pntxtb\\'B7}}\\fi-300\\li450 un\\par"};
+                         "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent300{\\pntxtb\\'B7}}"
+                         "\\ls1\\ilvl0\\fi-300\\li450 un\\par",
+                         "{\\*\\listtable\r\n{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\leveljcn0"
+                         "\\levelfollow0\\levelstartat1{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\fi-300\\li300}",
+                         "\\li300}\\listid1}}\r\n{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"};
+    QTest::newRow("numbered and nested lists") << Maker([](QTextDocument &d) {
+        DocumentMaker(d)
+            .item(QTextListFormat::ListDecimal, 1, 9).text(QStringLiteral("neuf"))
+            .item(QTextListFormat::ListUpperRoman, 2, 12).text(QStringLiteral("douze"))
+            .item(QTextListFormat::ListDecimal, 1, 9).text(QStringLiteral("dix"));
+    }) << QByteArrayList{QByteArray("\\pard{\\pntext 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart9\\pnindent300{\\pntxta .}}")
+                             + "\\ls1\\ilvl0\\fi-300\\li300 neuf\\par",
+                         QByteArray("{\\pntext XII.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart12\\pnindent300{\\pntxta .}}")
+                             + "\\ls2\\ilvl1\\fi-300\\li600 douze\\par",
+                         "{\\pntext 10.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart9\\pnindent300{\\pntxta .}}\\ls1\\ilvl0",
+                         QByteArray("{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat9")
+                             + "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-300\\li300}",
+                         QByteArray("{\\listlevel\\levelnfc1\\levelnfcn1\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat12")
+                             + "{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-300\\li600}",
+                         "{\\listoverride\\listid2\\listoverridecount0\\ls2}"};
 }
 
 void TestRtfWriter::writesRtfInCodePage1252()
