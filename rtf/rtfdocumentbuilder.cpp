@@ -22,12 +22,6 @@ bool isUnwanted(char16_t c)
 constexpr int MaxBulletListItems = 64;
 constexpr int MaxNumberedListItems = 1024;
 
-bool isBulletStyle(QTextListFormat::Style style)
-{
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-        || style == QTextListFormat::ListSquare;
-}
-
 } // namespace
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &doc) : m_doc(doc), m_cursor(&doc)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTextListFormat>
+
 // What the reader and the writer agree on: the document's unit and the
 // character attributes as RTF states them.
 
@@ -23,3 +25,10 @@ struct RtfCharState {
 // names this property QTextFormat::ListStart and numbers from it; Qt 6.4 keeps
 // it without showing it, and the writer writes it back.
 constexpr int ListStartProperty = 0x3004;
+
+// Bullets of any shape, as against numbers.
+inline bool isBulletStyle(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}

@@ -21,12 +21,6 @@ int twips(double pixels)
     return qRound(pixels * TwipsPerPixel);
 }
 
-bool isBullet(QTextListFormat::Style style)
-{
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-        || style == QTextListFormat::ListSquare;
-}
-
 // \levelnfc of a list style, and \pn's word for its numbers.
 int numberFormat(QTextListFormat::Style style)
 {
@@ -222,7 +216,7 @@ void RtfWriter::writeListItem(const QTextList &list, int bulletIndent)
 {
     const QTextListFormat format = list.format();
     const QByteArray indent = QByteArray::number(bulletIndent);
-    if (isBullet(format.style())) {
+    if (isBulletStyle(format.style())) {
         if (m_symbolFont < 0)
             m_symbolFont = fontIndex(QStringLiteral("Symbol"));
         m_body += "{\\pntext\\f" + QByteArray::number(m_symbolFont) + "\\'B7\\tab}"
@@ -253,12 +247,12 @@ int RtfWriter::listNumber(const QTextList &list)
         return *found;
     const QTextListFormat format = list.format();
     int number = 0;
-    if (isBullet(format.style()))
+    if (isBulletStyle(format.style()))
         number = m_bulletListNumbers.value(format.style());
     if (number == 0) {
         m_lists.push_back({format.style(), listStart(format)});
         number = int(m_lists.size());
-        if (isBullet(format.style()))
+        if (isBulletStyle(format.style()))
             m_bulletListNumbers.insert(format.style(), number);
     }
     m_listNumbers.insert(&list, number);
@@ -433,7 +427,7 @@ QByteArray RtfWriter::listTables() const
         for (int level = 0; level < list.levels; ++level) {
             out += "{\\listlevel\\levelnfc" + nfc + "\\levelnfcn" + nfc + "\\leveljc0\\leveljcn0\\levelfollow0"
                    "\\levelstartat" + QByteArray::number(list.start);
-            if (isBullet(list.style)) {
+            if (isBulletStyle(list.style)) {
                 const int bullet = list.style == QTextListFormat::ListCircle ? 0x25E6
                     : list.style == QTextListFormat::ListSquare              ? 0x25AA
                                                                              : 0x2022;
