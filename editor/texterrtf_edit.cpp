@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -34,6 +35,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 namespace {
@@ -60,6 +62,8 @@ struct Bouton {
     const char16_t *image;
     int style;
     const char16_t *infobulle;
+    // Portable text of the key that triggers it ("F7"), shown in its tooltip.
+    const char16_t *raccourci = u"";
 };
 
 constexpr Bouton boutonsPresentation[] = {
@@ -83,6 +87,13 @@ constexpr Bouton boutonsValidation[] = {
     {u"Btn_Valider", u"Valider", stylePoussoir, u"Enregistrer et quitter"},
 };
 
+// Tools beyond formatting and saving, in a bar of their own right of the two
+// others, which keep their places and sizes.
+constexpr std::array<Bouton, 0> boutonsOutils{};
+
+// Gap between the toolbars, and from the last one to the window's edge.
+constexpr int ecartBarres = 9;
+
 void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const Bouton> boutons)
 {
     QActionGroup *groupe = nullptr;
@@ -94,7 +105,13 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         const QString cle = QString::fromUtf16(bouton.cle);
         auto *action = new QAction(images.picture(QString::fromUtf16(bouton.image)), QString(), toolbar);
         action->setObjectName(cle);
-        action->setToolTip(QString::fromUtf16(bouton.infobulle));
+        const QString infobulle = QString::fromUtf16(bouton.infobulle);
+        const QKeySequence raccourci(QString::fromUtf16(bouton.raccourci));
+        action->setShortcut(raccourci);
+        action->setToolTip(raccourci.isEmpty()
+                                   ? infobulle
+                                   : QStringLiteral("%1 (%2)").arg(infobulle,
+                                                                   raccourci.toString(QKeySequence::NativeText)));
         if (bouton.style == styleGroupe) {
             if (!groupe)
                 groupe = new QActionGroup(toolbar);
@@ -104,8 +121,9 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         toolbar->addAction(action);
         QWidget *widget = toolbar->widgetForAction(action);
         widget->setObjectName(cle);
-        // The button shows only its picture: a screen reader says its tooltip.
-        widget->setAccessibleName(action->toolTip());
+        // The button shows only its picture: a screen reader says its tooltip
+        // (the key is said apart, from the action's shortcut).
+        widget->setAccessibleName(infobulle);
         widget->setFixedSize(largeurBouton, largeurBouton);
         // Cut, copy and paste act on the text control that had the focus.
         widget->setFocusPolicy(Qt::NoFocus);
@@ -161,9 +179,13 @@ void TexteRTF_Edit::setupControls()
     Toolbar_validation = new QToolBar(this);
     Toolbar_validation->setObjectName(QStringLiteral("Toolbar_validation"));
     Toolbar_validation->setGeometry(pixels(3120, 420, 1980, 390));
+    Toolbar_outils = new QToolBar(this);
+    Toolbar_outils->setObjectName(QStringLiteral("Toolbar_outils"));
+    Toolbar_outils->move(Toolbar_validation->geometry().right() + 1 + ecartBarres, Toolbar_validation->y());
     Toolbar_présentation->setAccessibleName(QStringLiteral("Présentation"));
     Toolbar_validation->setAccessibleName(QStringLiteral("Validation"));
-    for (QToolBar *toolbar : {Toolbar_présentation, Toolbar_validation}) {
+    Toolbar_outils->setAccessibleName(QStringLiteral("Outils"));
+    for (QToolBar *toolbar : {Toolbar_présentation, Toolbar_validation, Toolbar_outils}) {
         toolbar->setMovable(false);
         toolbar->setFloatable(false);
         toolbar->setIconSize(QSize(16, 16));
@@ -206,7 +228,8 @@ void TexteRTF_Edit::setupControls()
     setTabOrder(Saisie_nomfic, Saisie_texte);
     setTabOrder(Saisie_texte, Toolbar_présentation);
     setTabOrder(Toolbar_présentation, Toolbar_validation);
-    setTabOrder(Toolbar_validation, Coche_CopieBibliothèque);
+    setTabOrder(Toolbar_validation, Toolbar_outils);
+    setTabOrder(Toolbar_outils, Coche_CopieBibliothèque);
     Saisie_nomfic->setFocus();
 }
 
@@ -259,6 +282,7 @@ void TexteRTF_Edit::Load()
 
     Init_ToolbarPresentation();
     Init_ToolbarValidation();
+    Init_ToolbarOutils();
 
     // Loading the file counts as a change; opening does not.
     Saisie_texte->document()->clearUndoRedoStacks();
@@ -276,6 +300,7 @@ void TexteRTF_Edit::ajusteAuCadre(const QMargins &cadre)
     if (m_exterieur.height() > 0)
         interieur.setHeight(m_exterieur.height() / twipsParPixel - cadre.top() - cadre.bottom());
     setFixedSize(interieur);
+    placeOutils();
 
     const QWidget *proprietaire = parentWidget() ? parentWidget()->window() : nullptr;
     if (!proprietaire || !proprietaire->isVisible())
@@ -340,6 +365,29 @@ void TexteRTF_Edit::Init_ToolbarPresentation()
 void TexteRTF_Edit::Init_ToolbarValidation()
 {
     ajouteBoutons(Toolbar_validation, m_imageList, boutonsValidation);
+}
+
+void TexteRTF_Edit::Init_ToolbarOutils()
+{
+    ajouteBoutons(Toolbar_outils, m_imageList, boutonsOutils);
+    for (QAction *action : Toolbar_outils->actions()) {
+        // The key works even where the bar has no room to show.
+        addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, cle = action->objectName()] { Toolbar_outils_ButtonClick(cle); });
+    }
+    placeOutils();
+}
+
+// The tools take the room left right of the design toolbars: all of it
+// that they need, the rest in the bar's overflow menu; no bar where not even
+// one button fits.
+void TexteRTF_Edit::placeOutils()
+{
+    const int place = width() - ecartBarres - Toolbar_outils->x();
+    const int largeur = std::min(place, Toolbar_outils->sizeHint().width());
+    Toolbar_outils->resize(largeur, Toolbar_validation->height());
+    Toolbar_outils->setVisible(!Toolbar_outils->actions().isEmpty() && largeur >= largeurBouton + 2);
 }
 
 bool TexteRTF_Edit::Sauvegarde()
@@ -553,6 +601,11 @@ void TexteRTF_Edit::Toolbar_validation_ButtonClick(const QString &key)
         abandonner();
     else if (key == u"Btn_Valider")
         valider();
+}
+
+void TexteRTF_Edit::Toolbar_outils_ButtonClick(const QString &key)
+{
+    Q_UNUSED(key);
 }
 
 QWidget *TexteRTF_Edit::controleTexteActif() const

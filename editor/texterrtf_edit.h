@@ -30,6 +30,7 @@ public:
 
     void Init_ToolbarPresentation();
     void Init_ToolbarValidation();
+    void Init_ToolbarOutils();
     // True when the text is on disk (and in the library when asked).
     bool Sauvegarde();
     // False when the window must stay open.
@@ -48,11 +49,13 @@ private:
     void setupControls();
     void Load();
     void ajusteAuCadre(const QMargins &cadre);
+    void placeOutils();
     void chargeFichier(const QString &chemin);
     void Unload();
 
     void Toolbar_présentation_ButtonClick(const QString &key);
     void Toolbar_validation_ButtonClick(const QString &key);
+    void Toolbar_outils_ButtonClick(const QString &key);
     void police();
     void marges(double ecart);
     void puces();
@@ -91,6 +94,7 @@ private:
     QLineEdit *Saisie_nomfic = nullptr;
     QToolBar *Toolbar_présentation = nullptr;
     QToolBar *Toolbar_validation = nullptr;
+    QToolBar *Toolbar_outils = nullptr;
     ImageList m_imageList;
 
     // The font dialog keeps its values from one use to the next.

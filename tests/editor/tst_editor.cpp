@@ -83,6 +83,8 @@ private slots:
     // Opening and closing.
     void openingOnAStoryShowsItAndClosesSilently();
     void toolbarsHoldTheirButtonsInOrder();
+    void toolsCoverNoDesignControl_data();
+    void toolsCoverNoDesignControl();
     void screenReadersHearFrenchNames_data();
     void screenReadersHearFrenchNames();
     void closeQuestion_data();
@@ -399,6 +401,41 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
         }
         QCOMPARE(keys, bar.keys);
         QCOMPARE(tips, bar.tips);
+    }
+}
+
+void TstEditor::toolsCoverNoDesignControl_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("allShown");
+    // The size the main window opens the editor with, and the design size,
+    // where the tools may go to the bar's overflow menu or stay on their keys.
+    QTest::newRow("from the main window") << QStringLiteral("642") << true;
+    QTest::newRow("design size") << QString() << false;
+}
+
+void TstEditor::toolsCoverNoDesignControl()
+{
+    QFETCH(QString, width);
+    QFETCH(bool, allShown);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), width, {}, folder()});
+    auto *tools = editor->findChild<QToolBar *>(QStringLiteral("Toolbar_outils"));
+    QVERIFY(tools);
+
+    const QRect within = editor->rect().marginsRemoved(QMargins(0, 0, 8, 0));
+    const char *design[] = {"Saisie_nomfic", "Toolbar_présentation", "Toolbar_validation", "Saisie_texte",
+                            "Coche_CopieBibliothèque"};
+    if (tools->isVisible()) {
+        QVERIFY(within.contains(tools->geometry()));
+        for (const char *name : design) {
+            const auto *control = editor->findChild<QWidget *>(QString::fromUtf8(name));
+            QVERIFY2(!control->geometry().intersects(tools->geometry()), name);
+        }
+    }
+    for (QAction *action : tools->actions()) {
+        QVERIFY2(editor->actions().contains(action), qPrintable(action->objectName())); // its key works
+        if (allShown && !action->isSeparator())
+            QVERIFY2(tools->widgetForAction(action)->isVisible(), qPrintable(action->objectName()));
     }
 }
 
