@@ -1,0 +1,160 @@
+#include "spellchecker.h"
+
+#include "nuspellspeller.h"
+#include "spellwords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxSuggestions = 5;
+// Answers kept; a story has far fewer different words.
+constexpr std::size_t maxKnown = 200'000;
+
+bool hasDigit(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString lowerFirst(QString word)
+{
+    if (!word.isEmpty())
+        word[0] = word[0].toLower();
+    return word;
+}
+
+// The elided article or pronoun at the start of a word ("l'", "qu'"), or 0.
+qsizetype elisionLength(const QString &word)
+{
+    static const QStringList elisions = {
+            QStringLiteral("l'"), QStringLiteral("d'"), QStringLiteral("j'"), QStringLiteral("m'"),
+            QStringLiteral("n'"), QStringLiteral("s'"), QStringLiteral("t'"), QStringLiteral("c'"),
+            QStringLiteral("qu'"), QStringLiteral("lorsqu'"), QStringLiteral("puisqu'"),
+            QStringLiteral("jusqu'"), QStringLiteral("quoiqu'")};
+    for (const QString &e : elisions) {
+        if (word.size() > e.size() && word.startsWith(e, Qt::CaseInsensitive))
+            return e.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+SpellChecker::SpellChecker()
+{
+    connect(&m_loading, &QFutureWatcher<std::shared_ptr<const Speller>>::finished, this, [this] {
+        // A search path changed meanwhile forgets this dictionary.
+        if (m_state == State::Loading)
+            setSpeller(m_loading.result());
+    });
+}
+
+SpellChecker &SpellChecker::shared()
+{
+    static SpellChecker checker;
+    return checker;
+}
+
+QStringList SpellChecker::defaultFolders()
+{
+    const QString programme = QCoreApplication::applicationDirPath();
+    QStringList folders = {programme + QStringLiteral("/dictionnaires"), programme};
+#ifndef Q_OS_WIN
+    folders << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/local/share/hunspell")
+            << QStringLiteral("/usr/share/myspell") << QStringLiteral("/usr/share/myspell/dicts")
+            << QStringLiteral("/opt/homebrew/share/hunspell");
+#endif
+    return folders;
+}
+
+void SpellChecker::load()
+{
+    if (m_state != State::NotLoaded)
+        return;
+    m_state = State::Loading;
+    m_loading.setFuture(QtConcurrent::run([folders = m_folders]() -> std::shared_ptr<const Speller> {
+        return NuspellSpeller::load(findFrenchDictionary(folders));
+    }));
+}
+
+void SpellChecker::setSearchFolders(const QStringList &folders)
+{
+    m_loading.waitForFinished();
+    m_folders = folders;
+    m_speller.reset();
+    m_known.clear();
+    m_state = State::NotLoaded;
+    emit changed();
+}
+
+void SpellChecker::setSpeller(std::shared_ptr<const Speller> speller)
+{
+    m_speller = std::move(speller);
+    m_known.clear();
+    m_state = m_speller ? State::Ready : State::Missing;
+    emit changed();
+}
+
+bool SpellChecker::isCorrect(QStringView word) const
+{
+    if (!m_speller || word.isEmpty() || hasDigit(word))
+        return true;
+    const QString form = dictionaryForm(word);
+    if (m_accepted.contains(form) || m_accepted.contains(lowerFirst(form)))
+        return true;
+    if (const auto known = m_known.find(form); known != m_known.end())
+        return known->second;
+    if (m_known.size() >= maxKnown)
+        m_known.clear();
+    const bool correct = m_speller->isCorrect(form);
+    m_known.emplace(form, correct);
+    return correct;
+}
+
+QStringList SpellChecker::rawSuggestions(const QString &word) const
+{
+    // The elided word alone is far quicker to correct than the whole, and
+    // the pupil's "l'" or "qu'" stays as it was.
+    const qsizetype elision = elisionLength(word);
+    if (elision > 0 && !isCorrect(QStringView(word).mid(elision))) {
+        QStringList found = m_speller->suggestions(word.mid(elision));
+        for (QString &s : found)
+            s.prepend(word.left(elision));
+        return found;
+    }
+    return m_speller->suggestions(word);
+}
+
+QStringList SpellChecker::suggestions(QStringView word) const
+{
+    if (!m_speller)
+        return {};
+    QStringList result;
+    for (const QString &s : rawSuggestions(dictionaryForm(word))) {
+        const QString shaped = shapedLike(s, word, isCorrect(lowerFirst(dictionaryForm(s))));
+        if (!result.contains(shaped))
+            result.append(shaped);
+        if (result.size() == maxSuggestions)
+            break;
+    }
+    return result;
+}
+
+void SpellChecker::acceptWords(QStringView text)
+{
+    bool added = false;
+    for (const WordSpan &span : wordsOf(text)) {
+        const QString form = dictionaryForm(text.mid(span.start, span.length));
+        if (!hasDigit(form) && !m_accepted.contains(form)) {
+            m_accepted.insert(form);
+            added = true;
+        }
+    }
+    // Without a dictionary nothing is underlined: nothing to check again.
+    if (added && m_speller)
+        emit changed();
+}
