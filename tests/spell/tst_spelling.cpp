@@ -5,6 +5,7 @@
 
 #include "fablotin.h"
 #include "fakeservices.h"
+#include "fakespeller.h"
 #include "globals.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
@@ -334,20 +335,48 @@ private slots:
     // copy and the exported story are the same bytes with or without them.
     void editorFilesAreTheSameWithAndWithoutChecking()
     {
-        NEEDS_DICTIONARY();
         const QByteArray without = savedByEditor(nullptr);
-        const QByteArray with = savedByEditor(dictionary());
+        const QByteArray with = savedByEditor(std::make_shared<FakeSpeller>());
         QVERIFY2(with.contains("ecole"), with.constData());
         QCOMPARE(with, without);
     }
 
     void storyFileIsTheSameWithAndWithoutChecking()
     {
-        NEEDS_DICTIONARY();
         const QByteArray without = exportedStory(nullptr);
-        const QByteArray with = exportedStory(dictionary());
+        const QByteArray with = exportedStory(std::make_shared<FakeSpeller>());
         QVERIFY2(with.contains("chatau"), with.constData());
         QCOMPARE(with, without);
+    }
+
+    // The menu holds five suggestions at most, best first, each once as the
+    // pupil would write it, then "Ignorer" and the usual edit actions.
+    void menuOfSuggestions()
+    {
+        auto speller = std::make_shared<FakeSpeller>();
+        speller->words = {QStringLiteral("un"), QStringLiteral("bobo"), QStringLiteral("bébé")};
+        speller->proposals[QStringLiteral("bebe")] = {QStringLiteral("bébé"), QStringLiteral("Bébé"),
+                                                      QStringLiteral("bob"),  QStringLiteral("bobo"),
+                                                      QStringLiteral("bec"),  QStringLiteral("berbère"),
+                                                      QStringLiteral("bève")};
+        SpellChecker::shared().setSpeller(speller);
+        FakeServices services;
+        Fablotin main(m_folder);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
+        text->selectAll();
+        type(text, QStringLiteral("un bebe"));
+        QStringList menu;
+        rightClick(text, QStringLiteral("bebe"), [&](const QMenu &m) { menu = captions(m); });
+        QCOMPARE(menu.mid(0, 7), (QStringList{QStringLiteral("bébé"), QStringLiteral("bob"), QStringLiteral("bobo"),
+                                              QStringLiteral("bec"), QStringLiteral("berbère"),
+                                              QStringLiteral("Ignorer"), QStringLiteral("-")}));
+        QCOMPARE(menu.mid(7), captions(*std::unique_ptr<QMenu>(text->createStandardContextMenu())));
+
+        // On a right word, only the usual actions.
+        rightClick(text, QStringLiteral("un"), [&](const QMenu &m) { menu = captions(m); });
+        QCOMPARE(menu, captions(*std::unique_ptr<QMenu>(text->createStandardContextMenu())));
     }
 
     void noDictionary()
