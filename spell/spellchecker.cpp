@@ -134,7 +134,11 @@ QStringList SpellChecker::suggestions(QStringView word) const
     if (!m_speller)
         return {};
     QStringList result;
-    for (const QString &s : rawSuggestions(dictionaryForm(word))) {
+    const QString form = dictionaryForm(word);
+    for (const QString &s : rawSuggestions(form)) {
+        // The word cut in two by a hyphen ("chat-au") is never what a pupil meant.
+        if (s.contains(u'-') && QString(s).remove(u'-') == form)
+            continue;
         const QString shaped = shapedLike(s, word, isCorrect(lowerFirst(dictionaryForm(s))));
         if (!result.contains(shaped))
             result.append(shaped);

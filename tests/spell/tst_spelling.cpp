@@ -218,6 +218,7 @@ private slots:
         QTest::newRow("elision kept") << QStringLiteral("l'ecole") << QStringLiteral("l'école");
         QTest::newRow("typographic elision") << QStringLiteral("qu’ill") << QStringLiteral("qu’il");
         QTest::newRow("doubled letter") << QStringLiteral("maisonn") << QStringLiteral("maison");
+        QTest::newRow("not cut by a hyphen") << QStringLiteral("chatau") << QStringLiteral("chat au");
     }
     void suggestions()
     {
@@ -226,6 +227,7 @@ private slots:
         QFETCH(QString, first);
         const QStringList found = SpellChecker::shared().suggestions(word);
         QVERIFY2(found.size() <= 5, qPrintable(found.join(u' ')));
+        QVERIFY2(!found.contains(QString(word).insert(4, u'-')), qPrintable(found.join(u' ')));
         QCOMPARE(found.value(0), first);
         QCOMPARE(QStringList(found).removeDuplicates(), 0);
     }
