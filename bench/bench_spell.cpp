@@ -1,7 +1,7 @@
 // Spell checking against the goals: 10,000 words of French checked, one
 // keystroke re-checked in a 10,000-word story (through the highlighter, on a
 // real QTextDocument), and one word's suggestions, as the right-click menu
-// asks for them. Needs the French dictionary (Debian: hunspell-fr); without
+// asks for them: worked out there and then, or ahead in the background. Needs the French dictionary (Debian: hunspell-fr); without
 // it every benchmark says so and skips.
 // Run: build/bench/bench_spell (QT_QPA_PLATFORM=offscreen).
 
@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -145,6 +147,24 @@ void BM_Suggestions(benchmark::State &state)
         benchmark::DoNotOptimize(checker.suggestions(word));
 }
 BENCHMARK(BM_Suggestions)->DenseRange(0, int(std::size(mistakes)) - 1)->Unit(benchmark::kMillisecond);
+
+// The menu on a word the pupil has just typed: its suggestions were worked
+// out in the background meanwhile (given a second to do it here).
+void BM_SuggestionsWorkedOutAhead(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    SpellChecker &checker = SpellChecker::shared();
+    checker.setSpeller(dictionary(), NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders())));
+    const QString word = QString::fromUtf16(mistakes[state.range(0)]);
+    state.SetLabel(word.toStdString());
+    checker.suggestAhead(word);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checker.suggestions(word));
+    checker.setSpeller(dictionary());
+}
+BENCHMARK(BM_SuggestionsWorkedOutAhead)->Arg(int(std::size(mistakes)) - 1)->Unit(benchmark::kMicrosecond);
 
 // Off the user-interface thread, after the window shows; given for scale.
 void BM_LoadDictionary(benchmark::State &state)

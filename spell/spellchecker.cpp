@@ -27,29 +27,14 @@ QString lowerFirst(QString word)
     return word;
 }
 
-// The elided article or pronoun at the start of a word ("l'", "qu'"), or 0.
-qsizetype elisionLength(const QString &word)
-{
-    static const QStringList elisions = {
-            QStringLiteral("l'"), QStringLiteral("d'"), QStringLiteral("j'"), QStringLiteral("m'"),
-            QStringLiteral("n'"), QStringLiteral("s'"), QStringLiteral("t'"), QStringLiteral("c'"),
-            QStringLiteral("qu'"), QStringLiteral("lorsqu'"), QStringLiteral("puisqu'"),
-            QStringLiteral("jusqu'"), QStringLiteral("quoiqu'")};
-    for (const QString &e : elisions) {
-        if (word.size() > e.size() && word.startsWith(e, Qt::CaseInsensitive))
-            return e.size();
-    }
-    return 0;
-}
-
 } // namespace
 
 SpellChecker::SpellChecker()
 {
-    connect(&m_loading, &QFutureWatcher<std::shared_ptr<const Speller>>::finished, this, [this] {
+    connect(&m_loading, &QFutureWatcher<Spellers>::finished, this, [this] {
         // A search path changed meanwhile forgets this dictionary.
         if (m_state == State::Loading)
-            setSpeller(m_loading.result());
+            setSpeller(m_loading.result().first, m_loading.result().second);
     });
 }
 
@@ -76,8 +61,12 @@ void SpellChecker::load()
     if (m_state != State::NotLoaded)
         return;
     m_state = State::Loading;
-    m_loading.setFuture(QtConcurrent::run([folders = m_folders]() -> std::shared_ptr<const Speller> {
-        return NuspellSpeller::load(findFrenchDictionary(folders));
+    m_loading.setFuture(QtConcurrent::run([folders = m_folders]() -> Spellers {
+        const QString aff = findFrenchDictionary(folders);
+        std::shared_ptr<const Speller> checking = NuspellSpeller::load(aff);
+        if (!checking)
+            return {};
+        return {checking, NuspellSpeller::load(aff)};
     }));
 }
 
@@ -91,8 +80,11 @@ void SpellChecker::setSearchFolders(const QStringList &folders)
     emit changed();
 }
 
-void SpellChecker::setSpeller(std::shared_ptr<const Speller> speller)
+void SpellChecker::setSpeller(std::shared_ptr<const Speller> speller, std::shared_ptr<const Speller> suggesting)
 {
+    m_ahead.reset();
+    if (speller && suggesting)
+        m_ahead = std::make_unique<SuggestionsAhead>(std::move(suggesting));
     m_speller = std::move(speller);
     m_known.clear();
     m_state = m_speller ? State::Ready : State::Missing;
@@ -115,27 +107,16 @@ bool SpellChecker::isCorrect(QStringView word) const
     return correct;
 }
 
-QStringList SpellChecker::rawSuggestions(const QString &word) const
-{
-    // The elided word alone is far quicker to correct than the whole, and
-    // the pupil's "l'" or "qu'" stays as it was.
-    const qsizetype elision = elisionLength(word);
-    if (elision > 0 && !isCorrect(QStringView(word).mid(elision))) {
-        QStringList found = m_speller->suggestions(word.mid(elision));
-        for (QString &s : found)
-            s.prepend(word.left(elision));
-        return found;
-    }
-    return m_speller->suggestions(word);
-}
-
 QStringList SpellChecker::suggestions(QStringView word) const
 {
     if (!m_speller)
         return {};
     QStringList result;
     const QString form = dictionaryForm(word);
-    for (const QString &s : rawSuggestions(form)) {
+    std::optional<QStringList> found = m_ahead ? m_ahead->take(form) : std::nullopt;
+    if (!found)
+        found = dictionarySuggestions(*m_speller, form);
+    for (const QString &s : *found) {
         // The word cut in two by a hyphen ("chat-au") is never what a pupil meant.
         if (s.contains(u'-') && QString(s).remove(u'-') == form)
             continue;
@@ -146,6 +127,12 @@ QStringList SpellChecker::suggestions(QStringView word) const
             break;
     }
     return result;
+}
+
+void SpellChecker::suggestAhead(QStringView word)
+{
+    if (m_ahead)
+        m_ahead->want(dictionaryForm(word));
 }
 
 void SpellChecker::acceptWords(QStringView text)

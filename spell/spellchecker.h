@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speller.h"
+#include "suggestionsahead.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -29,14 +30,18 @@ public:
     void load();
     // Where load() looks; forgets the dictionary read so far.
     void setSearchFolders(const QStringList &folders);
-    // Uses this speller at once; nullptr means there is no dictionary.
-    void setSpeller(std::shared_ptr<const Speller> speller);
+    // Uses this speller at once; nullptr means there is no dictionary. With a
+    // second one (another copy), suggestions are worked out ahead with it.
+    void setSpeller(std::shared_ptr<const Speller> speller,
+                    std::shared_ptr<const Speller> suggesting = nullptr);
 
     // True for a French word, an accepted one, a word with digits, and any
     // word while there is no dictionary.
     bool isCorrect(QStringView word) const;
     // Up to five, best first, written as the pupil wrote the word.
     QStringList suggestions(QStringView word) const;
+    // A wrong word the pupil may right-click soon.
+    void suggestAhead(QStringView word);
     // Every word of text is right until the program ends.
     void acceptWords(QStringView text);
 
@@ -46,12 +51,13 @@ signals:
 
 private:
     SpellChecker();
-    QStringList rawSuggestions(const QString &word) const;
 
     State m_state = State::NotLoaded;
     QStringList m_folders = defaultFolders();
     std::shared_ptr<const Speller> m_speller;
-    QFutureWatcher<std::shared_ptr<const Speller>> m_loading;
+    using Spellers = std::pair<std::shared_ptr<const Speller>, std::shared_ptr<const Speller>>;
+    QFutureWatcher<Spellers> m_loading;
+    std::unique_ptr<SuggestionsAhead> m_ahead;
     QSet<QString> m_accepted;
     // Each word's answer, so that a long story is looked up once per word.
     mutable std::unordered_map<QString, bool> m_known;

@@ -6,9 +6,10 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
-SpellHighlighter::SpellHighlighter(QTextDocument *document, const SpellChecker &checker)
+SpellHighlighter::SpellHighlighter(QTextDocument *document, SpellChecker &checker, std::function<int()> caret)
     : QSyntaxHighlighter(document)
     , m_checker(checker)
+    , m_caret(std::move(caret))
 {
     m_wrong.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     m_wrong.setUnderlineColor(Qt::red);
@@ -25,8 +26,13 @@ void SpellHighlighter::highlightBlock(const QString &text)
 {
     if (m_checker.state() != SpellChecker::State::Ready)
         return;
+    const int caret = m_caret ? m_caret() - currentBlock().position() : -1;
     for (const WordSpan &word : wordsOf(text)) {
-        if (!m_checker.isCorrect(QStringView(text).mid(word.start, word.length)))
-            setFormat(int(word.start), int(word.length), m_wrong);
+        const QStringView spelt = QStringView(text).mid(word.start, word.length);
+        if (m_checker.isCorrect(spelt))
+            continue;
+        setFormat(int(word.start), int(word.length), m_wrong);
+        if (caret < word.start || caret > word.end())
+            m_checker.suggestAhead(spelt);
     }
 }

@@ -3,6 +3,8 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class SpellChecker;
 
 // Underlines the wrong words of a document, one paragraph at a time: Qt calls
@@ -13,12 +15,15 @@ class SpellHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
-    SpellHighlighter(QTextDocument *document, const SpellChecker &checker);
+    // caret gives where the pupil types in the document, if anywhere: the
+    // word being typed is not worth correcting ahead.
+    SpellHighlighter(QTextDocument *document, SpellChecker &checker, std::function<int()> caret = {});
 
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    const SpellChecker &m_checker;
+    SpellChecker &m_checker;
+    std::function<int()> m_caret;
     QTextCharFormat m_wrong;
 };

@@ -113,7 +113,9 @@ private:
 template<typename Box>
 void attach(Box *box)
 {
-    new SpellHighlighter(box->document(), SpellChecker::shared());
+    new SpellHighlighter(box->document(), SpellChecker::shared(), [box = QPointer<Box>(box)] {
+        return box ? box->textCursor().position() : -1;
+    });
     new SpellingHook(
             box, [box](const QPoint &p) { return box->cursorForPosition(p); },
             [box] { return box->createStandardContextMenu(); },

@@ -381,6 +381,35 @@ private slots:
         QCOMPARE(menu, captions(*std::unique_ptr<QMenu>(text->createStandardContextMenu())));
     }
 
+    // The suggestions of a word the pupil has just typed are worked out in
+    // the background, with the second dictionary: the menu finds them ready.
+    // The word still being typed is not.
+    void suggestionsWorkedOutAhead()
+    {
+        auto checking = std::make_shared<FakeSpeller>();
+        auto suggesting = std::make_shared<FakeSpeller>();
+        for (const auto &speller : {checking, suggesting}) {
+            speller->words = {QStringLiteral("un")};
+            speller->proposals[QStringLiteral("bebe")] = {QStringLiteral("bébé")};
+        }
+        SpellChecker::shared().setSpeller(checking, suggesting);
+        FakeServices services;
+        Fablotin main(m_folder);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
+        text->setFocus();
+        text->selectAll();
+        type(text, QStringLiteral("un bebe"));
+        QCOMPARE(suggesting->asked(), QStringList());
+        type(text, QStringLiteral(" "));
+        QTRY_COMPARE(suggesting->asked(), QStringList{QStringLiteral("bebe")});
+
+        rightClick(text, QStringLiteral("bebe"), [](const QMenu &) {}, QStringLiteral("bébé"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("un bébé "));
+        QCOMPARE(checking->asked(), QStringList());
+    }
+
     void noDictionary()
     {
         QTemporaryDir empty;

@@ -1,7 +1,9 @@
 // How a text is cut into words, how a suggestion is written back, and where
 // the dictionary is looked for: no dictionary needed.
 
+#include "fakespeller.h"
 #include "nuspellspeller.h"
+#include "suggestionsahead.h"
 #include "spellwords.h"
 
 #include <QDir>
@@ -109,6 +111,48 @@ private slots:
         QFETCH(bool, lowerIsRight);
         QFETCH(QString, shown);
         QCOMPARE(shapedLike(suggestion, word, lowerIsRight), shown);
+    }
+
+    void elisionKeptInSuggestions_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("suggestions");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("elided word") << QStringLiteral("l'ecole") << QStringList{QStringLiteral("l'école")}
+                                     << QStringList{QStringLiteral("ecole")};
+        QTest::newRow("longer elision") << QStringLiteral("jusqu'ecole") << QStringList{QStringLiteral("jusqu'école")}
+                                        << QStringList{QStringLiteral("ecole")};
+        QTest::newRow("right word after it: the whole")
+                << QStringLiteral("x'école") << QStringList{QStringLiteral("l'école")}
+                << QStringList{QStringLiteral("x'école")};
+        QTest::newRow("no elision") << QStringLiteral("ecole") << QStringList{QStringLiteral("école")}
+                                    << QStringList{QStringLiteral("ecole")};
+    }
+    void elisionKeptInSuggestions()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, suggestions);
+        QFETCH(QStringList, asked);
+        FakeSpeller speller;
+        speller.words = {QStringLiteral("école")};
+        speller.proposals[QStringLiteral("ecole")] = {QStringLiteral("école")};
+        speller.proposals[QStringLiteral("x'école")] = {QStringLiteral("l'école")};
+        QCOMPARE(dictionarySuggestions(speller, word), suggestions);
+        QCOMPARE(speller.asked(), asked);
+    }
+
+    void suggestionsAheadAreTakenOnce()
+    {
+        auto speller = std::make_shared<FakeSpeller>();
+        speller->proposals[QStringLiteral("bebe")] = {QStringLiteral("bébé")};
+        SuggestionsAhead ahead(speller);
+        ahead.want(QStringLiteral("bebe"));
+        QTRY_COMPARE(speller->asked(), QStringList{QStringLiteral("bebe")});
+        ahead.want(QStringLiteral("bebe"));
+        QCOMPARE(ahead.take(QStringLiteral("bebe")), std::optional(QStringList{QStringLiteral("bébé")}));
+        QCOMPARE(ahead.take(QStringLiteral("bebe")), std::optional(QStringList{QStringLiteral("bébé")}));
+        QCOMPARE(speller->asked(), QStringList{QStringLiteral("bebe")});
+        QCOMPARE(ahead.take(QStringLiteral("jamais")), std::nullopt);
     }
 
     void dictionaryBesideTheProgramFirst()
