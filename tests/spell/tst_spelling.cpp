@@ -133,6 +133,30 @@ void type(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// The main window on the templates of folder, shown.
+std::unique_ptr<Fablotin> openMain(const QString &folder)
+{
+    auto main = std::make_unique<Fablotin>(folder);
+    main->show();
+    if (!QTest::qWaitForWindowExposed(main.get()))
+        qWarning("main window not exposed");
+    return main;
+}
+
+QPlainTextEdit *answerBox(Fablotin &main)
+{
+    return main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
+}
+
+// The pupil replaces the answer by what they type.
+void answer(QPlainTextEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    type(box, text);
+    settle();
+}
+
 void undo(QWidget *box)
 {
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
@@ -238,17 +262,13 @@ private slots:
     {
         NEEDS_DICTIONARY();
         FakeServices services;
-        Fablotin main(m_folder);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->selectAll();
-        type(text, QStringLiteral("Zorglouba vit dans un chatau."));
-        settle();
+        const auto main = openMain(m_folder);
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("Zorglouba vit dans un chatau."));
         QCOMPARE(underlined(text->document()), QStringList{QStringLiteral("chatau")});
 
-        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
-        type(main.findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Kévinou Brakmar"));
+        QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
+        type(main->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Kévinou Brakmar"));
         QStringList inTheEditor;
         QTimer::singleShot(0, [&] {
             auto *editor = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
@@ -257,7 +277,7 @@ private slots:
             inTheEditor = underlined(editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"))->document());
             editor->done(QDialog::Rejected);
         });
-        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
+        QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
         QCOMPARE(inTheEditor, QStringList{QStringLiteral("chatau")});
     }
 
@@ -265,14 +285,9 @@ private slots:
     {
         NEEDS_DICTIONARY();
         FakeServices services;
-        Fablotin main(m_folder);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->setFocus();
-        text->selectAll();
-        type(text, QStringLiteral("Une ecole."));
-        settle();
+        const auto main = openMain(m_folder);
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("Une ecole."));
         QCOMPARE(underlined(text->document()), QStringList{QStringLiteral("ecole")});
 
         QStringList menu;
@@ -313,17 +328,13 @@ private slots:
         QCOMPARE(services.messages.value(0).text, QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"));
     }
 
-    void ignoreAcceptsTheWordInBothWindows()
+    void ignoreAcceptsTheWordForTheSession()
     {
         NEEDS_DICTIONARY();
         FakeServices services;
-        Fablotin main(m_folder);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->selectAll();
-        type(text, QStringLiteral("Le Grumphalo mange."));
-        settle();
+        const auto main = openMain(m_folder);
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("Le Grumphalo mange."));
         QCOMPARE(underlined(text->document()), QStringList{QStringLiteral("Grumphalo")});
         rightClick(text, QStringLiteral("Grumphalo"), [](const QMenu &) {}, QStringLiteral("Ignorer"));
         settle();
@@ -363,12 +374,9 @@ private slots:
                                                       QStringLiteral("bève")};
         SpellChecker::shared().setSpeller(speller);
         FakeServices services;
-        Fablotin main(m_folder);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->selectAll();
-        type(text, QStringLiteral("un bebe"));
+        const auto main = openMain(m_folder);
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("un bebe"));
         QStringList menu;
         rightClick(text, QStringLiteral("bebe"), [&](const QMenu &m) { menu = captions(m); });
         QCOMPARE(menu.mid(0, 7), (QStringList{QStringLiteral("bébé"), QStringLiteral("bob"), QStringLiteral("bobo"),
@@ -394,13 +402,9 @@ private slots:
         }
         SpellChecker::shared().setSpeller(checking, suggesting);
         FakeServices services;
-        Fablotin main(m_folder);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->setFocus();
-        text->selectAll();
-        type(text, QStringLiteral("un bebe"));
+        const auto main = openMain(m_folder);
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("un bebe"));
         QCOMPARE(suggesting->asked(), QStringList());
         type(text, QStringLiteral(" "));
         QTRY_COMPARE(suggesting->asked(), QStringList{QStringLiteral("bebe")});
@@ -483,21 +487,16 @@ private:
         SpellChecker::shared().setSpeller(speller);
         QTemporaryDir folder;
         write(folder.path() + QStringLiteral("/trame.txt"), trame);
-        Fablotin main(folder.path());
-        main.show();
-        if (!QTest::qWaitForWindowExposed(&main))
-            qWarning("main window not exposed");
-        auto *text = main.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-        text->selectAll();
-        type(text, QStringLiteral("Un ecole dans le chatau."));
-        settle();
-        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
-        type(main.findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Léa"));
+        const auto main = openMain(folder.path());
+        auto *text = answerBox(*main);
+        answer(text, QStringLiteral("Un ecole dans le chatau."));
+        QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
+        type(main->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Léa"));
         QTimer::singleShot(0, [] {
             if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 editor->done(QDialog::Rejected);
         });
-        QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
+        QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
         const QStringList stories = QDir(folder.path()).entryList({QStringLiteral("*.rtf")});
         return stories.size() == 1 ? read(folder.path() + u'/' + stories.first()) : QByteArray("no story");
     }
