@@ -174,6 +174,21 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Counts the paintings of the widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TstSpelling : public QObject
@@ -352,6 +367,23 @@ private slots:
         const QByteArray with = savedByEditor(std::make_shared<FakeSpeller>());
         QVERIFY2(with.contains("ecole"), with.constData());
         QCOMPARE(with, without);
+    }
+
+    // The document keeps quiet when the underlines come, yet the text area
+    // shows them at once.
+    void underlinesShowWhenTheDictionaryArrives()
+    {
+        SpellChecker::shared().setSpeller(nullptr);
+        FakeServices services;
+        QVERIFY(write(m_folder + QStringLiteral("conte.rtf"), histoire));
+        auto editor = openEditor(QStringLiteral("conte.rtf"));
+        auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
+        settle();
+        PaintCounter paints;
+        area->viewport()->installEventFilter(&paints);
+        SpellChecker::shared().setSpeller(std::make_shared<FakeSpeller>());
+        QTRY_VERIFY(paints.count > 0);
+        QVERIFY(!underlined(area->document()).isEmpty());
     }
 
     void storyFileIsTheSameWithAndWithoutChecking()
