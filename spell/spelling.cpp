@@ -27,7 +27,8 @@ public:
 
     SpellingHook(QAbstractScrollArea *box, CursorAt cursorAt, StandardMenu standardMenu, PlaceCursor placeCursor)
         : QObject(box)
-        , m_box(box)
+        , m_boxObject(box)
+        , m_viewport(box->viewport())
         , m_cursorAt(std::move(cursorAt))
         , m_standardMenu(std::move(standardMenu))
         , m_placeCursor(std::move(placeCursor))
@@ -39,10 +40,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_box && event->type() == QEvent::Show) {
+        // The box also sends events while it is being destroyed (losing the
+        // focus): only QObject pointers are compared here, nothing is called.
+        if (event->type() == QEvent::Show && watched == m_boxObject) {
             // After the window has shown: start-up never waits for the dictionary.
             QMetaObject::invokeMethod(&SpellChecker::shared(), &SpellChecker::load, Qt::QueuedConnection);
-        } else if (watched == m_box->viewport() && event->type() == QEvent::ContextMenu) {
+        } else if (event->type() == QEvent::ContextMenu && watched == m_viewport) {
             const auto *click = static_cast<const QContextMenuEvent *>(event);
             openMenu(click->pos(), click->globalPos());
             return true;
@@ -104,7 +107,8 @@ private:
         m_placeCursor(word);
     }
 
-    QAbstractScrollArea *m_box;
+    const QObject *m_boxObject;
+    const QObject *m_viewport;
     CursorAt m_cursorAt;
     StandardMenu m_standardMenu;
     PlaceCursor m_placeCursor;
