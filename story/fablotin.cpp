@@ -395,7 +395,8 @@ void Fablotin::chargeTrame()
     NbLignes = int(trame.lines.size());
     std::copy(trame.lines.cbegin(), trame.lines.cend(), LignesTrame.begin() + 1);
     trameChargee = ligne;
-    // Its names ("Pinocchio") are right in both windows.
+    // The template's words, names such as "Pinocchio" among them, are right
+    // in both windows.
     for (const QString &L : trame.lines)
         SpellChecker::shared().acceptWords(QStringView(L).mid(5));
 
