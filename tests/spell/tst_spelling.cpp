@@ -446,6 +446,28 @@ private slots:
         QCOMPARE(checking->asked(), QStringList());
     }
 
+    // Nothing is read while the window is built: the dictionary comes on a
+    // worker thread once the window shows, and its words get their line then.
+    void dictionaryLoadsAfterTheWindowShows()
+    {
+        SpellChecker::shared().setSearchFolders(SpellChecker::defaultFolders());
+        FakeServices services;
+        Fablotin main(m_folder);
+        QCOMPARE(SpellChecker::shared().state(), SpellChecker::State::NotLoaded);
+        auto *text = answerBox(main);
+        text->setPlainText(QStringLiteral("Une ecole."));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY_WITH_TIMEOUT(SpellChecker::shared().state() == SpellChecker::State::Ready
+                                         || SpellChecker::shared().state() == SpellChecker::State::Missing,
+                                 20000);
+        if (SpellChecker::shared().state() == SpellChecker::State::Missing)
+            QSKIP("no French dictionary (Debian: hunspell-fr)");
+        settle();
+        QCOMPARE(underlined(text->document()), QStringList{QStringLiteral("ecole")});
+        QVERIFY(services.messages.isEmpty());
+    }
+
     void noDictionary()
     {
         QTemporaryDir empty;
