@@ -2,7 +2,7 @@
 #
 # `cmake --install` lays out one portable program folder under the prefix
 # (FABLOTIN_INSTALL_BINDIR, "." by default): the executable, the sample
-# templates, Qt's French captions and the icons. Templates are read from that
+# templates, Qt's French captions, the French dictionary and the icons. Templates are read from that
 # folder and stories written into it, so it must be one the pupils can write.
 # On Linux the desktop entry and the application icon go to the freedesktop
 # places of the same prefix (component "desktop").
@@ -15,6 +15,11 @@ if(EXISTS "${_fr_qm}")
   install(FILES "${_fr_qm}" DESTINATION ${FABLOTIN_INSTALL_BINDIR}/translations)
 else()
   message(STATUS "Qt's French translation was not found: buttons may show English captions")
+endif()
+
+# The French dictionary and its licence, found first beside the program.
+if(FABLOTIN_FR_DICTIONARY_FILES)
+  install(FILES ${FABLOTIN_FR_DICTIONARY_FILES} DESTINATION ${FABLOTIN_INSTALL_BINDIR}/dictionnaires)
 endif()
 
 set(FABLOTIN_ICON_PNG ${PROJECT_SOURCE_DIR}/resources/pictures/fablotin.png)

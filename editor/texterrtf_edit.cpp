@@ -10,6 +10,7 @@
 #include "script.h"
 #include "selectionformat.h"
 #include "services.h"
+#include "spelling.h"
 #include "windowframe.h"
 
 #include <QActionGroup>
@@ -207,6 +208,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_texte->setFont(arial);
     Saisie_texte->document()->setDefaultFont(arial);
     connect(Saisie_texte, &QTextEdit::textChanged, this, [this] { Modifie = true; });
+    attachSpelling(Saisie_texte);
 
     Coche_CopieBibliothèque = new QCheckBox(
             QStringLiteral("Mettre ou actualiser la copie du fichier dans la bibliothèque"), this);

@@ -6,6 +6,8 @@
 #include "frmsplash.h"
 #include "globals.h"
 #include "services.h"
+#include "spellchecker.h"
+#include "spelling.h"
 #include "storyexport.h"
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
@@ -246,6 +248,7 @@ void Fablotin::setupAnswer()
     Saisie_Recit->setAccessibleName(Etiq[2]->text());
     setColour(Saisie_Recit, QPalette::Text, marine);
     Etiq[2]->setBuddy(Saisie_Recit);
+    attachSpelling(Saisie_Recit);
 }
 
 void Fablotin::setupAuthor()
@@ -392,6 +395,10 @@ void Fablotin::chargeTrame()
     NbLignes = int(trame.lines.size());
     std::copy(trame.lines.cbegin(), trame.lines.cend(), LignesTrame.begin() + 1);
     trameChargee = ligne;
+    // The template's words, names such as "Pinocchio" among them, are right
+    // in both windows.
+    for (const QString &L : trame.lines)
+        SpellChecker::shared().acceptWords(QStringView(L).mid(5));
 
     QuestionCourante = 1;
     Chargequestion(QuestionCourante);
@@ -525,6 +532,7 @@ void Fablotin::Saisie_nomfic_Change()
 void Fablotin::Btn_VersTTexte_Click()
 {
     Reponses[QuestionCourante] = texteRecit();
+    SpellChecker::shared().acceptWords(Saisie_nomfic->text());
 
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
     const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the portable program folder
-# (program, sample templates beside it, French captions, icons) and the
+# (program, sample templates beside it, French captions, the French
+# dictionary with its licence, icons) and the
 # desktop entry, then starts the installed program from another folder: it
 # must start and keep running. What it shows on those templates is the main
 # window's own tests' matter.
@@ -15,6 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 for f in Fablotin conte_de_fees.txt aventure.txt enquete.txt \
          translations/qtbase_fr.qm icons/fablotin.png \
+         dictionnaires/fr.aff dictionnaires/fr.dic dictionnaires/copyright \
          share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done

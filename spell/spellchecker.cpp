@@ -1,0 +1,151 @@
+#include "spellchecker.h"
+
+#include "nuspellspeller.h"
+#include "spellwords.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxSuggestions = 5;
+// Answers kept; a story has far fewer different words.
+constexpr std::size_t maxKnown = 200'000;
+
+bool hasDigit(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString lowerFirst(QString word)
+{
+    if (!word.isEmpty())
+        word[0] = word[0].toLower();
+    return word;
+}
+
+} // namespace
+
+SpellChecker::SpellChecker()
+{
+    connect(&m_loading, &QFutureWatcher<Spellers>::finished, this, [this] {
+        // A search path changed meanwhile forgets this dictionary.
+        if (m_state == State::Loading)
+            setSpeller(m_loading.result().first, m_loading.result().second);
+    });
+}
+
+SpellChecker &SpellChecker::shared()
+{
+    static SpellChecker checker;
+    return checker;
+}
+
+QStringList SpellChecker::defaultFolders()
+{
+    const QString programme = QCoreApplication::applicationDirPath();
+    QStringList folders = {programme + QStringLiteral("/dictionnaires"), programme};
+#ifndef Q_OS_WIN
+    folders << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/local/share/hunspell")
+            << QStringLiteral("/usr/share/myspell") << QStringLiteral("/usr/share/myspell/dicts")
+            << QStringLiteral("/opt/homebrew/share/hunspell");
+#endif
+    return folders;
+}
+
+void SpellChecker::load()
+{
+    if (m_state != State::NotLoaded)
+        return;
+    m_state = State::Loading;
+    m_loading.setFuture(QtConcurrent::run([folders = m_folders]() -> Spellers {
+        const QString aff = findFrenchDictionary(folders);
+        std::shared_ptr<const Speller> checking = NuspellSpeller::load(aff);
+        if (!checking)
+            return {};
+        return {checking, NuspellSpeller::load(aff)};
+    }));
+}
+
+void SpellChecker::setSearchFolders(const QStringList &folders)
+{
+    m_loading.waitForFinished();
+    m_folders = folders;
+    m_speller.reset();
+    m_known.clear();
+    m_state = State::NotLoaded;
+    emit changed();
+}
+
+void SpellChecker::setSpeller(std::shared_ptr<const Speller> speller, std::shared_ptr<const Speller> suggesting)
+{
+    m_ahead.reset();
+    if (speller && suggesting)
+        m_ahead = std::make_unique<SuggestionsAhead>(std::move(suggesting));
+    m_speller = std::move(speller);
+    m_known.clear();
+    m_state = m_speller ? State::Ready : State::Missing;
+    emit changed();
+}
+
+bool SpellChecker::isCorrect(QStringView word) const
+{
+    if (!m_speller || word.isEmpty() || hasDigit(word))
+        return true;
+    const QString form = dictionaryForm(word);
+    if (m_accepted.contains(form) || m_accepted.contains(lowerFirst(form)))
+        return true;
+    if (const auto known = m_known.find(form); known != m_known.end())
+        return known->second;
+    if (m_known.size() >= maxKnown)
+        m_known.clear();
+    const bool correct = m_speller->isCorrect(form);
+    m_known.emplace(form, correct);
+    return correct;
+}
+
+QStringList SpellChecker::suggestions(QStringView word) const
+{
+    if (!m_speller)
+        return {};
+    QStringList result;
+    const QString form = dictionaryForm(word);
+    std::optional<QStringList> found = m_ahead ? m_ahead->take(form) : std::nullopt;
+    if (!found)
+        found = dictionarySuggestions(*m_speller, form);
+    for (const QString &s : *found) {
+        // The word cut in two by a hyphen ("chat-au") is never what a pupil meant.
+        if (s.contains(u'-') && QString(s).remove(u'-') == form)
+            continue;
+        const QString shaped = shapedLike(s, word, isCorrect(lowerFirst(dictionaryForm(s))));
+        if (!result.contains(shaped))
+            result.append(shaped);
+        if (result.size() == maxSuggestions)
+            break;
+    }
+    return result;
+}
+
+void SpellChecker::suggestAhead(QStringView word)
+{
+    if (m_ahead)
+        m_ahead->want(dictionaryForm(word));
+}
+
+void SpellChecker::acceptWords(QStringView text)
+{
+    bool added = false;
+    for (const WordSpan &span : wordsOf(text)) {
+        const QString form = dictionaryForm(text.mid(span.start, span.length));
+        if (!hasDigit(form) && !m_accepted.contains(form)) {
+            m_accepted.insert(form);
+            added = true;
+        }
+    }
+    // Without a dictionary nothing is underlined: nothing to check again.
+    if (added && m_speller)
+        emit changed();
+}
