@@ -59,8 +59,12 @@ int paintStory(const QTextDocument &document, QPagedPaintDevice &device)
         peintre.save();
         peintre.scale(echelle, echelle);
         peintre.translate(0, -haut);
-        contexte.clip = QRectF(QPointF(0, haut), corps);
-        peintre.setClipRect(contexte.clip);
+        const QRectF surPage(QPointF(0, haut), corps);
+        peintre.setClipRect(surPage);
+        // Only the lines of this page: one that starts on the next page may
+        // touch this one's edge by a rounding, and would be written twice in
+        // the file, hidden by the clip but found by a search or a copy.
+        contexte.clip = surPage.adjusted(0, 0.5, 0, -0.5);
         miseEnPage->draw(&peintre, contexte);
         peintre.restore();
         if (pages > 1) {
