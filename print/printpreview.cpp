@@ -4,6 +4,10 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,5 +41,13 @@ std::unique_ptr<QPrintPreviewDialog> storyPreviewDialog(const QTextDocument &doc
     dialog->printer()->setPageLayout(storyPageLayout());
     QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                      [&document](QPrinter *printer) { paintStory(document, *printer); });
+    // Wide enough for the whole toolbar, print button included (it would go
+    // to the bar's overflow menu), and as tall as the screen allows.
+    if (const QScreen *ecran = owner ? owner->screen() : dialog->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        const auto *barre = dialog->findChild<QToolBar *>();
+        const int largeur = barre ? barre->sizeHint().width() + 2 * barre->height() : dialog->width();
+        dialog->resize(std::min(std::max(largeur, dialog->width()), zone.width()), zone.height() * 9 / 10);
+    }
     return dialog;
 }

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QToolButton>
 
 #include <memory>
 
@@ -359,10 +360,13 @@ void TstPrint::previewShowsTheStoryPagesInFrench()
     QVERIFY(pages);
     QTRY_COMPARE(pages->pageCount(), 2);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Aperçu avant impression"));
-    QStringList actions;
-    for (const QAction *action : dialog->findChildren<QAction *>())
-        actions.append(action->text());
-    QVERIFY2(actions.contains(QStringLiteral("Imprimer")), qPrintable(actions.join(u'|')));
+    // The print button on the bar itself, not in its overflow menu.
+    QStringList shown;
+    for (const QToolButton *button : dialog->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->defaultAction())
+            shown.append(button->defaultAction()->text());
+    }
+    QVERIFY2(shown.contains(QStringLiteral("Imprimer")), qPrintable(shown.join(u'|')));
     dialog->close();
 }
 
