@@ -44,10 +44,12 @@ std::unique_ptr<QTextDocument> longStory(int paragraphs)
 void storyPdfBench(benchmark::State &state)
 {
     const auto story = longStory(static_cast<int>(state.range(0)));
-    qint64 bytes = 0;
+    QByteArray pdf;
     for (auto _ : state)
-        bytes = storyPdf(*story, QStringLiteral("recit")).size();
-    state.counters["PDF KB"] = static_cast<double>(bytes) / 1024;
+        pdf = storyPdf(*story, QStringLiteral("recit"));
+    state.counters["PDF KB"] = static_cast<double>(pdf.size()) / 1024;
+    // Each page object is marked "/Type /Page", their list "/Type /Pages".
+    state.counters["pages"] = static_cast<double>(pdf.count("/Type /Page") - pdf.count("/Type /Pages"));
     state.SetComplexityN(state.range(0));
 }
 
