@@ -155,8 +155,6 @@ private slots:
     void pdfLibraryCopyWhenTicked();
     void failedPdfWriteKeepsEveryOldFile_data();
     void failedPdfWriteKeepsEveryOldFile();
-    void pdfNameThatIsALinkIsRefused_data();
-    void pdfNameThatIsALinkIsRefused();
 
 private:
     std::unique_ptr<TexteRTF_Edit> open(const Params &script);
@@ -1339,32 +1337,41 @@ void TstEditor::failedWriteKeepsEveryOldFile()
 void TstEditor::nameThatIsALinkIsRefused_data()
 {
     QTest::addColumn<QString>("linkFolder");
-    QTest::newRow("link in the story folder") << QString();
-    QTest::newRow("link in the library") << QStringLiteral("biblio/");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("link in the story folder") << QString() << QStringLiteral("Btn_Valider") << QStringLiteral(".rtf");
+    QTest::newRow("link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_Valider")
+                                         << QStringLiteral(".rtf");
+    QTest::newRow("PDF, link in the story folder") << QString() << QStringLiteral("Btn_PDF") << QStringLiteral(".pdf");
+    QTest::newRow("PDF, link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_PDF")
+                                              << QStringLiteral(".pdf");
 }
 
 void TstEditor::nameThatIsALinkIsRefused()
 {
     QFETCH(QString, linkFolder);
+    QFETCH(QString, button);
+    QFETCH(QString, ending);
     QDir root(folder());
     QVERIFY(root.mkpath(QStringLiteral("classe/biblio")));
     QVERIFY(root.mkpath(QStringLiteral("dehors")));
     const QString destination = folder() + QStringLiteral("classe/");
-    const QString outside = folder() + QStringLiteral("dehors/cible.rtf");
+    const QString outside = folder() + QStringLiteral("dehors/cible") + ending;
     const QByteArray outsideText = "Un fichier hors de la classe.";
     {
         QFile file(outside);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(outsideText);
     }
-    const QString link = destination + linkFolder + QStringLiteral("lien.rtf");
+    const QString link = destination + linkFolder + QStringLiteral("lien") + ending;
     QVERIFY(QFile::link(outside, link));
 
-    auto editor = open({destination, QStringLiteral("conte.rtf"), {}, {}, destination + QStringLiteral("biblio/")});
+    auto editor = open({destination, QStringLiteral("conte.rtf"), QStringLiteral("642"), {},
+                        destination + QStringLiteral("biblio/")});
     typeText(*editor, QStringLiteral("Mon histoire"));
     setName(*editor, QStringLiteral("lien"));
     QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
-    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(click(*editor, qPrintable(button)));
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
@@ -1376,9 +1383,10 @@ void TstEditor::nameThatIsALinkIsRefused()
     QCOMPARE(read(outside), outsideText);
     QVERIFY(QFileInfo(link).isSymLink());
     // Nothing written anywhere, not even in the other folder.
-    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? QStringList{QStringLiteral("lien.rtf")} : QStringList());
+    const QStringList linkOnly{QStringLiteral("lien") + ending};
+    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? linkOnly : QStringList());
     QCOMPARE(QDir(destination + QStringLiteral("biblio/")).entryList(QDir::Files | QDir::System),
-             linkFolder.isEmpty() ? QStringList() : QStringList{QStringLiteral("lien.rtf")});
+             linkFolder.isEmpty() ? QStringList() : linkOnly);
 }
 
 void TstEditor::replacingAnotherStoryAsks_data()
@@ -1668,52 +1676,6 @@ void TstEditor::failedPdfWriteKeepsEveryOldFile()
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("conte.pdf"), QStringLiteral("conte.rtf")}));
     QCOMPARE(QDir(libraryFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.pdf")});
-}
-
-void TstEditor::pdfNameThatIsALinkIsRefused_data()
-{
-    QTest::addColumn<QString>("linkFolder");
-    QTest::newRow("link in the story folder") << QString();
-    QTest::newRow("link in the library") << QStringLiteral("biblio/");
-}
-
-void TstEditor::pdfNameThatIsALinkIsRefused()
-{
-    QFETCH(QString, linkFolder);
-    QDir root(folder());
-    QVERIFY(root.mkpath(QStringLiteral("classe/biblio")));
-    QVERIFY(root.mkpath(QStringLiteral("dehors")));
-    const QString destination = folder() + QStringLiteral("classe/");
-    const QString outside = folder() + QStringLiteral("dehors/cible.pdf");
-    const QByteArray outsideText = "Un fichier hors de la classe.";
-    {
-        QFile file(outside);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(outsideText);
-    }
-    const QString link = destination + linkFolder + QStringLiteral("conte.pdf");
-    QVERIFY(QFile::link(outside, link));
-
-    auto editor = open({destination, QStringLiteral("conte.rtf"), QStringLiteral("642"), {},
-                        destination + QStringLiteral("biblio/")});
-    typeText(*editor, QStringLiteral("Mon histoire"));
-    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
-    QVERIFY(click(*editor, "Btn_PDF"));
-
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
-    QVERIFY2(m_services->messages[0].text.contains(
-                     link + crlf + QStringLiteral("Cause : ce nom est celui d'un lien vers un autre fichier.")),
-             qPrintable(m_services->messages[0].text));
-    QVERIFY(editor->isVisible());
-    QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Mon histoire"));
-    QCOMPARE(read(outside), outsideText);
-    QVERIFY(QFileInfo(link).isSymLink());
-    // Nothing written anywhere, not even in the other folder.
-    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System),
-             linkFolder.isEmpty() ? QStringList{QStringLiteral("conte.pdf")} : QStringList());
-    QCOMPARE(QDir(destination + QStringLiteral("biblio/")).entryList(QDir::Files | QDir::System),
-             linkFolder.isEmpty() ? QStringList() : QStringList{QStringLiteral("conte.pdf")});
 }
 
 QTEST_MAIN(TstEditor)
