@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -52,9 +53,15 @@ int paintStory(const QTextDocument &document, QPagedPaintDevice &device)
     peintre.setPen(Qt::black);
     QAbstractTextDocumentLayout::PaintContext contexte;
     contexte.palette.setColor(QPalette::Text, Qt::black);
+    // The pages chosen in the printer dialog ("2-3"), all when none.
+    const QPageRanges choisies = device.pageRanges();
+    bool premiere = true;
     for (int numero = 1; numero <= pages; ++numero) {
-        if (numero > 1)
+        if (!choisies.isEmpty() && !choisies.contains(numero))
+            continue;
+        if (!premiere)
             device.newPage();
+        premiere = false;
         const qreal haut = corps.height() * (numero - 1);
         peintre.save();
         peintre.scale(echelle, echelle);

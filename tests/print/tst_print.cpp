@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPageRanges>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -144,6 +146,7 @@ private slots:
     void fontsKeepTheirStyle();
     void pagesFollowTheText_data();
     void pagesFollowTheText();
+    void onlyTheChosenPagesPrint();
     void previewShowsTheStoryPagesInFrench();
 
 private:
@@ -340,6 +343,30 @@ void TstPrint::pagesFollowTheText()
     const QString text = PdfTools::text(pdf);
     for (int line = 0; line < lines; ++line)
         QCOMPARE(text.count(QRegularExpression(QStringLiteral("\\bLigne %1\\b").arg(line))), 1);
+}
+
+// The printer dialog's "Pages from 2 to 3" on a story of three pages or more.
+void TstPrint::onlyTheChosenPagesPrint()
+{
+    if (!PdfTools::present())
+        QSKIP("poppler-utils (pdftotext, pdfinfo, pdftoppm) is not installed");
+    const auto document = story(150);
+    const QString pdf = m_dir->filePath(QStringLiteral("pages.pdf"));
+    int pages = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(storyPageLayout());
+        QPageRanges ranges;
+        ranges.addRange(2, 3);
+        writer.setPageRanges(ranges);
+        pages = paintStory(*document, writer);
+    }
+    QVERIFY(pages >= 3);
+    QCOMPARE(PdfTools::pages(pdf), 2);
+    const QList<Word> words = wordsOf(pdf);
+    QCOMPARE(find(words, QStringLiteral("2/%1").arg(pages)).page, 1);
+    QCOMPARE(find(words, QStringLiteral("3/%1").arg(pages)).page, 2);
+    QCOMPARE(find(words, QStringLiteral("L’ogre")).page, 0);
 }
 
 // The real dialog, shown without waiting for it: the teacher sees the pages
