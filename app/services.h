@@ -8,6 +8,7 @@ constexpr int Critique = 16;      // OK, stop sign
 constexpr int Exclamation = 48;   // OK, exclamation mark
 constexpr int OuiNonAnnuler = 35; // Yes, No, Cancel, question mark
 constexpr int OuiNon = 36;        // Yes, No, question mark
+constexpr int Information = 64;   // OK, information sign
 }
 namespace MsgAnswer {
 constexpr int Ok = 1;

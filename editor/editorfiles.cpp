@@ -43,6 +43,12 @@ QString withRtfExtension(const QString &name)
     return name + QStringLiteral(".rtf");
 }
 
+QString pdfNameOf(const QString &rtfName)
+{
+    const QString nom = rtfName.right(4).toUpper() == QLatin1String(".RTF") ? rtfName.chopped(4) : rtfName;
+    return nom + QStringLiteral(".pdf");
+}
+
 int pixelsFromScript(const QString &value)
 {
     // The longest leading text that reads as a decimal number.

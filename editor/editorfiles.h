@@ -22,6 +22,10 @@ QString madeUpFileName(const QString &prefix, const QDateTime &moment,
 // ends so in any letter case.
 QString withRtfExtension(const QString &name);
 
+// The name of the story's PDF beside its RTF file: the ".rtf" ending (in any
+// letter case) replaced by ".pdf", or ".pdf" appended when there is none.
+QString pdfNameOf(const QString &rtfName);
+
 // A size value of the parameter script: the number it begins with (0 when it
 // begins with none) rounded half to even. A value that does not fit a signed
 // 16-bit integer gives 0, which leaves the design size alone.

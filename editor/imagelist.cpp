@@ -28,6 +28,8 @@ ImageList ImageList::editorPictures()
         "Abandonner", "Valider", "Effacer", "Editer", "Ouvrir", "Couper", "Copier",
         "Coller", "Police", "Gauche", "Centre", "Droite", "CouleurFond", "Couleur_Ombre",
         "Inactif", "MargeAugmente", "MargeDiminue", "Puces", "Importer",
+        // The tools beyond the design.
+        "Imprimer", "PDF",
     };
     ImageList list;
     for (const char *key : pictureKeys) {

@@ -5,12 +5,14 @@
 #include "fic_gestionfichiers.h"
 #include "fontdialog.h"
 #include "globals.h"
+#include "printpreview.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "script.h"
 #include "selectionformat.h"
 #include "services.h"
 #include "spelling.h"
+#include "storyprint.h"
 #include "windowframe.h"
 
 #include <QActionGroup>
@@ -36,7 +38,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <span>
 
 namespace {
@@ -90,7 +91,10 @@ constexpr Bouton boutonsValidation[] = {
 
 // Tools beyond formatting and saving, in a bar of their own right of the two
 // others, which keep their places and sizes.
-constexpr std::array<Bouton, 0> boutonsOutils{};
+constexpr Bouton boutonsOutils[] = {
+    {u"Btn_Imprimer", u"Imprimer", stylePoussoir, u"Imprimer", u"Ctrl+P"},
+    {u"Btn_PDF", u"PDF", stylePoussoir, u"Enregistrer en PDF"},
+};
 
 // Gap between the toolbars, and from the last one to the window's edge.
 constexpr int ecartBarres = 9;
@@ -395,9 +399,7 @@ void TexteRTF_Edit::placeOutils()
 bool TexteRTF_Edit::Sauvegarde()
 {
     const QString nomPrecedent = NomFichier;
-    NomFichier = withRtfExtension(Commun::trimSpaces(Saisie_nomfic->text()));
-    // Whatever is typed, the file stays in its folder.
-    NomFichier = Fic_GestionFichiers::Fn_NomSur(NomFichier);
+    NomFichier = nomEnregistrement();
 
     const QString chemin = CheminDestination + NomFichier;
     const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
@@ -418,6 +420,12 @@ bool TexteRTF_Edit::Sauvegarde()
     if (copie)
         return ecritFichier(CheminBibliotheque + NomFichier, rtf);
     return true;
+}
+
+QString TexteRTF_Edit::nomEnregistrement() const
+{
+    // Whatever is typed, the file stays in its folder.
+    return Fic_GestionFichiers::Fn_NomSur(withRtfExtension(Commun::trimSpaces(Saisie_nomfic->text())));
 }
 
 // Nothing is written when one of the files may not be (a link out of its
@@ -607,7 +615,30 @@ void TexteRTF_Edit::Toolbar_validation_ButtonClick(const QString &key)
 
 void TexteRTF_Edit::Toolbar_outils_ButtonClick(const QString &key)
 {
-    Q_UNUSED(key);
+    if (key == u"Btn_Imprimer")
+        showPrintPreview(*Saisie_texte->document(), this);
+    else if (key == u"Btn_PDF")
+        enregistrePdf();
+}
+
+// The PDF goes beside the RTF file, under the name the RTF save would take,
+// with no question: the PDF of that name is this story's own. The text, its
+// name and its state of change stay as they are.
+void TexteRTF_Edit::enregistrePdf()
+{
+    const QString nom = pdfNameOf(nomEnregistrement());
+    const QString chemin = CheminDestination + nom;
+    const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
+    if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + nom)))
+        return;
+
+    const QByteArray pdf = storyPdf(*Saisie_texte->document(), Fic_GestionFichiers::Fn_NomSansExtension(nom));
+    if (!ecritFichier(chemin, pdf) || (copie && !ecritFichier(CheminBibliotheque + nom, pdf)))
+        return;
+    QString message = QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + FinDeLigne + chemin;
+    if (copie)
+        message += FinDeLigne + QStringLiteral("et dans la bibliothèque :") + FinDeLigne + CheminBibliotheque + nom;
+    showMessage(message, MsgStyle::Information, titreMessage());
 }
 
 QWidget *TexteRTF_Edit::controleTexteActif() const

@@ -65,6 +65,9 @@ private:
     void abandonner();
     void valider();
 
+    void enregistrePdf();
+
+    QString nomEnregistrement() const;
     bool peutEcrire(const QString &chemin);
     bool accepteRemplacement(const QString &chemin);
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);

@@ -40,6 +40,9 @@ EDITOR_CONTROLS = [
     ("push button", "Coller"),
     ("push button", "Abandonner"),
     ("push button", "Enregistrer et quitter"),
+    ("tool bar", "Outils"),
+    ("push button", "Imprimer"),
+    ("push button", "Enregistrer en PDF"),
     ("check box", "Mettre ou actualiser la copie du fichier dans la bibliothèque"),
 ]
 CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "text", "tool bar",

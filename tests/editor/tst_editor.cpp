@@ -1,8 +1,10 @@
 #include "childprocess.h"
+#include "fakeprintpreview.h"
 #include "fakeservices.h"
 #include "fontchooser.h"
 #include "fontdialog.h"
 #include "globals.h"
+#include "pdftools.h"
 #include "rtfreader.h"
 #include "script.h"
 #include "texterrtf_edit.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDataStream>
+#include <QDir>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
@@ -141,9 +144,22 @@ private slots:
     void replacingAnotherStoryAsks();
     void savingAgainOverItsLastSaveAsksNothing();
 
+    // Printing and PDF.
+    void printShowsThePreviewOfTheStory_data();
+    void printShowsThePreviewOfTheStory();
+    void pdfGoesBesideTheStoryUnderItsName_data();
+    void pdfGoesBesideTheStoryUnderItsName();
+    void pdfSaveLeavesTheStoryAsItWas_data();
+    void pdfSaveLeavesTheStoryAsItWas();
+    void pdfLibraryCopyWhenTicked_data();
+    void pdfLibraryCopyWhenTicked();
+    void failedPdfWriteKeepsEveryOldFile_data();
+    void failedPdfWriteKeepsEveryOldFile();
+
 private:
     std::unique_ptr<TexteRTF_Edit> open(const Params &script);
-    std::unique_ptr<TexteRTF_Edit> openOn(const QString &name, const QByteArray &content);
+    std::unique_ptr<TexteRTF_Edit> openOn(const QString &name, const QByteArray &content,
+                                          const QString &width = {});
     QString folder() const { return m_dir->path() + u'/'; }
     QByteArray read(const QString &path) const;
     static bool click(TexteRTF_Edit &editor, const char *key);
@@ -164,6 +180,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeServices> m_services;
+    std::unique_ptr<FakePrintPreview> m_preview;
     FakeFontChooser m_fonts;
 };
 
@@ -178,12 +195,14 @@ void TstEditor::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_services = std::make_unique<FakeServices>();
+    m_preview = std::make_unique<FakePrintPreview>();
     m_fonts = FakeFontChooser{};
     QGuiApplication::clipboard()->clear();
 }
 
 void TstEditor::cleanup()
 {
+    m_preview.reset();
     m_services.reset();
     m_dir.reset();
 }
@@ -204,13 +223,14 @@ std::unique_ptr<TexteRTF_Edit> TstEditor::open(const Params &script)
     return editor;
 }
 
-std::unique_ptr<TexteRTF_Edit> TstEditor::openOn(const QString &name, const QByteArray &content)
+std::unique_ptr<TexteRTF_Edit> TstEditor::openOn(const QString &name, const QByteArray &content,
+                                                  const QString &width)
 {
     QFile file(folder() + name);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qWarning("cannot write the story file");
     file.close();
-    return open({folder(), name, {}, {}, {}});
+    return open({folder(), name, width, {}, {}});
 }
 
 QByteArray TstEditor::read(const QString &path) const
@@ -362,7 +382,8 @@ void TstEditor::screenReadersHearFrenchNames()
 
 void TstEditor::toolbarsHoldTheirButtonsInOrder()
 {
-    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    // At the size the main window opens it with, where the tools show too.
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), QStringLiteral("642"), {}, {}});
     const auto list = [](std::initializer_list<const char *> items) {
         QStringList result;
         for (const char *item : items)
@@ -382,6 +403,7 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
         {"Toolbar_validation",
          list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
          list({"Couper", "Copier", "Coller", "", "Abandonner", "Enregistrer et quitter"})},
+        {"Toolbar_outils", list({"Btn_Imprimer", "Btn_PDF"}), list({"Imprimer (Ctrl+P)", "Enregistrer en PDF"})},
     };
     for (const auto &bar : expected) {
         auto *toolbar = editor->findChild<QToolBar *>(QString::fromUtf8(bar.toolbar));
@@ -1315,32 +1337,41 @@ void TstEditor::failedWriteKeepsEveryOldFile()
 void TstEditor::nameThatIsALinkIsRefused_data()
 {
     QTest::addColumn<QString>("linkFolder");
-    QTest::newRow("link in the story folder") << QString();
-    QTest::newRow("link in the library") << QStringLiteral("biblio/");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("link in the story folder") << QString() << QStringLiteral("Btn_Valider") << QStringLiteral(".rtf");
+    QTest::newRow("link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_Valider")
+                                         << QStringLiteral(".rtf");
+    QTest::newRow("PDF, link in the story folder") << QString() << QStringLiteral("Btn_PDF") << QStringLiteral(".pdf");
+    QTest::newRow("PDF, link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_PDF")
+                                              << QStringLiteral(".pdf");
 }
 
 void TstEditor::nameThatIsALinkIsRefused()
 {
     QFETCH(QString, linkFolder);
+    QFETCH(QString, button);
+    QFETCH(QString, ending);
     QDir root(folder());
     QVERIFY(root.mkpath(QStringLiteral("classe/biblio")));
     QVERIFY(root.mkpath(QStringLiteral("dehors")));
     const QString destination = folder() + QStringLiteral("classe/");
-    const QString outside = folder() + QStringLiteral("dehors/cible.rtf");
+    const QString outside = folder() + QStringLiteral("dehors/cible") + ending;
     const QByteArray outsideText = "Un fichier hors de la classe.";
     {
         QFile file(outside);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(outsideText);
     }
-    const QString link = destination + linkFolder + QStringLiteral("lien.rtf");
+    const QString link = destination + linkFolder + QStringLiteral("lien") + ending;
     QVERIFY(QFile::link(outside, link));
 
-    auto editor = open({destination, QStringLiteral("conte.rtf"), {}, {}, destination + QStringLiteral("biblio/")});
+    auto editor = open({destination, QStringLiteral("conte.rtf"), QStringLiteral("642"), {},
+                        destination + QStringLiteral("biblio/")});
     typeText(*editor, QStringLiteral("Mon histoire"));
     setName(*editor, QStringLiteral("lien"));
     QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
-    QVERIFY(click(*editor, "Btn_Valider"));
+    QVERIFY(click(*editor, qPrintable(button)));
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].style, int(MsgStyle::Exclamation));
@@ -1352,9 +1383,10 @@ void TstEditor::nameThatIsALinkIsRefused()
     QCOMPARE(read(outside), outsideText);
     QVERIFY(QFileInfo(link).isSymLink());
     // Nothing written anywhere, not even in the other folder.
-    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? QStringList{QStringLiteral("lien.rtf")} : QStringList());
+    const QStringList linkOnly{QStringLiteral("lien") + ending};
+    QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? linkOnly : QStringList());
     QCOMPARE(QDir(destination + QStringLiteral("biblio/")).entryList(QDir::Files | QDir::System),
-             linkFolder.isEmpty() ? QStringList() : QStringList{QStringLiteral("lien.rtf")});
+             linkFolder.isEmpty() ? QStringList() : linkOnly);
 }
 
 void TstEditor::replacingAnotherStoryAsks_data()
@@ -1443,6 +1475,207 @@ void TstEditor::savingAgainOverItsLastSaveAsksNothing()
     QCOMPARE(m_services->messages.size(), 3); // only the library copy again
     QCOMPARE(m_services->messages[2].text, m_services->messages[1].text);
     QVERIFY(read(folder() + QStringLiteral("M.rtf")).contains("et l'agneau"));
+}
+
+// ---------------------------------------------------------------- printing
+
+void TstEditor::printShowsThePreviewOfTheStory_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("button, from the main window") << QStringLiteral("642") << false;
+    QTest::newRow("Ctrl+P, design size") << QString() << true;
+}
+
+void TstEditor::printShowsThePreviewOfTheStory()
+{
+    QFETCH(QString, width);
+    QFETCH(bool, byKey);
+    const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
+    QFile file(folder() + QStringLiteral("conte.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(story);
+    file.close();
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), width, {}, {}});
+    typeText(*editor, QStringLiteral(" Il dort."));
+
+    if (byKey)
+        QTest::keyClick(textArea(*editor), Qt::Key_P, Qt::ControlModifier);
+    else
+        QVERIFY(click(*editor, "Btn_Imprimer"));
+
+    // The editor's own document, as it is formatted.
+    QVERIFY(m_preview->documents == QList<const QTextDocument *>{textArea(*editor)->document()});
+    QCOMPARE(m_preview->texts, QStringList{QStringLiteral("Il était une fois un chat. \nTexte réalisé par Classe A Il dort.")});
+    QCOMPARE(m_preview->owners, QList<QWidget *>{editor.get()});
+    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+}
+
+// The name box as the pupil left it, and the PDF it gives: the RTF file's
+// name with ".pdf" for ".rtf".
+void TstEditor::pdfGoesBesideTheStoryUnderItsName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("bare name") << QStringLiteral("conte") << QStringLiteral("conte.pdf");
+    QTest::newRow("spaces around") << QStringLiteral("  conte  ") << QStringLiteral("conte.pdf");
+    QTest::newRow("RTF ending in capitals") << QStringLiteral("conte.RTF") << QStringLiteral("conte.pdf");
+    QTest::newRow("other ending kept") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.pdf");
+    QTest::newRow("folder typed") << QStringLiteral("../conte") << QStringLiteral(".._conte.pdf");
+}
+
+void TstEditor::pdfGoesBesideTheStoryUnderItsName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, pdf);
+    auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), storyFile("Il \xe9tait une fois un chat : 5 \x80, \xab oui \xbb, l\x92ogre."),
+                         QStringLiteral("642"));
+    setName(*editor, typed);
+    QVERIFY(click(*editor, "Btn_PDF"));
+
+    const QString path = folder() + pdf;
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Information));
+    QCOMPARE(m_services->messages[0].text,
+             QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + crlf + path);
+    QVERIFY(editor->isVisible());
+    QVERIFY(read(path).startsWith("%PDF-"));
+    if (!PdfTools::present())
+        QSKIP("poppler-utils (pdftotext, pdfinfo, pdftoppm) is not installed");
+    QCOMPARE(PdfTools::pages(path), 1);
+    QCOMPARE(PdfTools::text(path).simplified(),
+             QStringLiteral("Il était une fois un chat : 5 €, « oui », l’ogre. Texte réalisé par Classe A"));
+}
+
+// A PDF is a copy for reading: the story's file, its name, its state and
+// what the editor hands back when it closes stay as without it.
+void TstEditor::pdfSaveLeavesTheStoryAsItWas_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("text changed, not saved when closing") << true;
+    QTest::newRow("text unchanged") << false;
+}
+
+void TstEditor::pdfSaveLeavesTheStoryAsItWas()
+{
+    QFETCH(bool, changed);
+    const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
+    auto editor = openOn(QStringLiteral("conte.rtf"), story, QStringLiteral("642"));
+    if (changed)
+        typeText(*editor, QStringLiteral(" Il dort."));
+    setName(*editor, QStringLiteral("autre"));
+    QVERIFY(click(*editor, "Btn_PDF"));
+    QVERIFY(QFileInfo::exists(folder() + QStringLiteral("autre.pdf")));
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("autre.pdf"), QStringLiteral("conte.rtf")}));
+
+    // Closing asks about the change as before the PDF; "No" keeps the file.
+    m_services->answers = {MsgAnswer::Non};
+    editor->close();
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(m_services->messages.size(), changed ? 2 : 1);
+    QCOMPARE(savedName(), changed ? QString() : QStringLiteral("conte.rtf"));
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+}
+
+void TstEditor::pdfLibraryCopyWhenTicked_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("unticked") << false;
+}
+
+void TstEditor::pdfLibraryCopyWhenTicked()
+{
+    QFETCH(bool, ticked);
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QString library = folder() + QStringLiteral("biblio/");
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), QStringLiteral("642"), {}, library});
+    typeText(*editor, QStringLiteral("Le loup"));
+    if (ticked)
+        QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    QVERIFY(click(*editor, "Btn_PDF"));
+
+    const QByteArray pdf = read(folder() + QStringLiteral("conte.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QString told = QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + crlf + folder()
+                   + QStringLiteral("conte.pdf");
+    if (ticked) {
+        QCOMPARE(read(library + QStringLiteral("conte.pdf")), pdf);
+        told += crlf + QStringLiteral("et dans la bibliothèque :") + crlf + library + QStringLiteral("conte.pdf");
+    } else {
+        QVERIFY(QDir(library).isEmpty());
+    }
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].text, told);
+    // No RTF file written by the PDF.
+    QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("conte.rtf")));
+}
+
+// A folder the pupil may not write in; the tests run as root in CI: the
+// failure is met in a child process.
+void TstEditor::failedPdfWriteKeepsEveryOldFile_data()
+{
+    QTest::addColumn<bool>("library"); // ticked, over a read-only library folder; else read-only story folder
+    QTest::newRow("read-only story folder") << false;
+    QTest::newRow("read-only library") << true;
+}
+
+void TstEditor::failedPdfWriteKeepsEveryOldFile()
+{
+    QFETCH(bool, library);
+    const QString libraryFolder = folder() + QStringLiteral("biblio/");
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
+    const QByteArray oldPdf = "%PDF- an older PDF of the story";
+    const QStringList paths{folder() + QStringLiteral("conte.rtf"), folder() + QStringLiteral("conte.pdf"),
+                            libraryFolder + QStringLiteral("conte.pdf")};
+    for (const QString &path : paths) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(path.endsWith(QLatin1String(".rtf")) ? story : oldPdf);
+    }
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QString readOnly = library ? libraryFolder : folder();
+    for (const QString &path : paths + QStringList{folder(), libraryFolder})
+        QVERIFY(QFile::setPermissions(path, everyone | write));
+    QVERIFY(QFile::setPermissions(readOnly, everyone));
+
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), QStringLiteral("642"), {}, libraryFolder});
+    typeText(*editor, QStringLiteral(" Il dort."));
+    if (library)
+        QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+
+    const std::optional<QByteArray> bytes = runInChild({-1, true}, [&] {
+        click(*editor, "Btn_PDF");
+        return seen(*editor);
+    });
+    QFile::setPermissions(readOnly, everyone | QFileDevice::WriteOwner);
+    QVERIFY(bytes);
+    const Seen after = seenFrom(*bytes);
+
+    QVERIFY(after.open);
+    QCOMPARE(after.text, QStringLiteral("Il était une fois un chat. \nTexte réalisé par Classe A Il dort."));
+    const QStringList expected{QStringLiteral("Le texte n'a pas pu être enregistré dans le fichier :"),
+                               readOnly + QStringLiteral("conte.pdf"),
+                               QStringLiteral("Cause : le dossier est protégé en écriture."),
+                               QStringLiteral("Le texte reste ouvert : vous pouvez l'enregistrer de nouveau, "
+                                              "au besoin sous un autre nom.")};
+    QCOMPARE(after.messages, QStringList{expected.join(crlf)});
+
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+    QCOMPARE(read(libraryFolder + QStringLiteral("conte.pdf")), oldPdf);
+    if (library)
+        QVERIFY(read(folder() + QStringLiteral("conte.pdf")).startsWith("%PDF-1."));
+    else
+        QCOMPARE(read(folder() + QStringLiteral("conte.pdf")), oldPdf);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("conte.pdf"), QStringLiteral("conte.rtf")}));
+    QCOMPARE(QDir(libraryFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.pdf")});
 }
 
 QTEST_MAIN(TstEditor)

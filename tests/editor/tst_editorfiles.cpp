@@ -12,6 +12,8 @@ private slots:
     void madeUpName();
     void rtfExtension_data();
     void rtfExtension();
+    void pdfName_data();
+    void pdfName();
     void sizeFromScript_data();
     void sizeFromScript();
 };
@@ -64,6 +66,26 @@ void TstEditorFiles::rtfExtension()
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QCOMPARE(withRtfExtension(typed), saved);
+}
+
+void TstEditorFiles::pdfName_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("rtf ending") << QStringLiteral("conte.rtf") << QStringLiteral("conte.pdf");
+    QTest::newRow("upper-case ending") << QStringLiteral("conte.RTF") << QStringLiteral("conte.pdf");
+    QTest::newRow("mixed-case ending") << QStringLiteral("conte.Rtf") << QStringLiteral("conte.pdf");
+    QTest::newRow("only the last ending") << QStringLiteral("conte.rtf.rtf") << QStringLiteral("conte.rtf.pdf");
+    QTest::newRow("no rtf ending") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.pdf");
+    QTest::newRow("rtf inside the name") << QStringLiteral("rtf_conte") << QStringLiteral("rtf_conte.pdf");
+    QTest::newRow("empty name") << QStringLiteral(".rtf") << QStringLiteral(".pdf");
+}
+
+void TstEditorFiles::pdfName()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, pdf);
+    QCOMPARE(pdfNameOf(rtf), pdf);
 }
 
 void TstEditorFiles::sizeFromScript_data()
