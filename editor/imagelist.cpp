@@ -27,7 +27,7 @@ ImageList ImageList::editorPictures()
     static const char *const pictureKeys[] = {
         "Abandonner", "Valider", "Effacer", "Editer", "Ouvrir", "Couper", "Copier",
         "Coller", "Police", "Gauche", "Centre", "Droite", "CouleurFond", "Couleur_Ombre",
-        "Inactif", "MargeAugmente", "MargeDiminue", "Puces", "Importer",
+        "Inactif", "MargeAugmente", "MargeDiminue", "Puces", "Importer", "HautParleur", "ArretLecture",
     };
     ImageList list;
     for (const char *key : pictureKeys) {

@@ -19,4 +19,6 @@ qt_add_resources(resources "toolbar" PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}
     toolbar/MargeAugmente.svg
     toolbar/MargeDiminue.svg
     toolbar/Puces.svg
-    toolbar/Importer.svg)
+    toolbar/Importer.svg
+    toolbar/HautParleur.svg
+    toolbar/ArretLecture.svg)

@@ -83,8 +83,10 @@ void ReadAloud::read(QAction *button, const QString &text)
         enCours->stop();
     m_texte = text;
     m_phrases = splitSentences(m_texte);
-    if (m_phrases.isEmpty())
+    if (m_phrases.isEmpty()) {
+        emit finished(false);
         return;
+    }
     m_suivante = 0;
     m_bouton = button;
     enCours = this;

@@ -10,6 +10,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
+class ReadAloud;
+struct Sentence;
 class frmSplash;
 
 // The main window: the pupil picks a story template, answers its questions
@@ -38,6 +41,8 @@ private:
     void setupAuthor();
     void setupTabOrder();
     void setupConnections();
+    void setupEcoute();
+    void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
     void nouveauRecit();
@@ -84,4 +89,13 @@ private:
     QPlainTextEdit *Saisie_Recit = nullptr;
     QLineEdit *Saisie_nomfic = nullptr;
     QPushButton *Btn_VersTTexte = nullptr;
+
+    // Reading aloud: the question, the proposals (the one being heard is
+    // marked, not chosen) and the pupil's text.
+    ReadAloud *lecture = nullptr;
+    QToolButton *Btn_EcouterQuestion = nullptr;
+    QToolButton *Btn_EcouterPropositions = nullptr;
+    QToolButton *Btn_EcouterRecit = nullptr;
+    QString propositionsLues;
+    int propositionEcoutee = -1;
 };

@@ -1,3 +1,7 @@
 fablotin_add_test(tst_sentences
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sentences.cpp
     LIBS speech LABELS speech)
+fablotin_add_test(tst_readaloud
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_readaloud.cpp
+    LIBS story editor splash common speech app LABELS speech)
+target_include_directories(tst_readaloud PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
