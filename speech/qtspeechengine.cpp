@@ -57,7 +57,10 @@ public:
         }
         const QString moteur = moteurs.contains(u"speechd") ? QStringLiteral("speechd") : QString();
         m_voix = new QTextToSpeech(moteur, this);
-        if (m_voix->state() == QTextToSpeech::Error) {
+        // A voice for the system's language may be missing (a configuration
+        // error): only a French one matters.
+        if (m_voix->state() == QTextToSpeech::Error
+            && m_voix->errorReason() == QTextToSpeech::ErrorReason::Initialization) {
             emit ouverte(QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne démarre pas"));
             return;
         }

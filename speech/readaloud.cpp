@@ -56,9 +56,13 @@ ReadAloud::ReadAloud(QWidget *window)
     });
 }
 
+// The window's buttons may be gone already: only the voice is stopped.
 ReadAloud::~ReadAloud()
 {
-    stop();
+    if (m_enAttente)
+        m_engine.stop();
+    if (enCours == this)
+        enCours = nullptr;
 }
 
 void ReadAloud::addButton(QAction *button, const QString &name)

@@ -148,7 +148,8 @@ QString spokenText(QStringView sentence)
             space = !said.isEmpty();
             continue;
         }
-        if (space)
+        // A quote left out before a full stop or a comma leaves no space.
+        if (space && c != u'.' && c != u',')
             said += u' ';
         space = false;
         said += c;

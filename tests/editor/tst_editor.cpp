@@ -362,7 +362,8 @@ void TstEditor::screenReadersHearFrenchNames()
 
 void TstEditor::toolbarsHoldTheirButtonsInOrder()
 {
-    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    // At the width the main window gives, where the tools show too.
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), QStringLiteral("642"), {}, {}});
     const auto list = [](std::initializer_list<const char *> items) {
         QStringList result;
         for (const char *item : items)
@@ -382,6 +383,7 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
         {"Toolbar_validation",
          list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
          list({"Couper", "Copier", "Coller", "", "Abandonner", "Enregistrer et quitter"})},
+        {"Toolbar_outils", list({"Btn_Lire"}), list({"Lire à voix haute (F8)"})},
     };
     for (const auto &bar : expected) {
         auto *toolbar = editor->findChild<QToolBar *>(QString::fromUtf8(bar.toolbar));

@@ -1,3 +1,4 @@
+find_package(Qt6 REQUIRED COMPONENTS TextToSpeech)
 fablotin_add_test(tst_sentences
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sentences.cpp
     LIBS speech LABELS speech)
@@ -5,3 +6,8 @@ fablotin_add_test(tst_readaloud
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_readaloud.cpp
     LIBS story editor splash common speech app LABELS speech)
 target_include_directories(tst_readaloud PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
+# The real voice through a private speech-dispatcher.
+fablotin_add_test(tst_speechd
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_speechd.cpp
+    LIBS story editor splash common speech app Qt6::TextToSpeech LABELS speech)
+target_include_directories(tst_speechd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)

@@ -89,6 +89,7 @@ private slots:
     void escapeWithoutReadingStillAsksToSave();
     void keysWhileReadingDoNotReplaceTheSentence();
     void editorButtonDisabledWithoutVoice();
+    void closingWhileReadingStopsTheVoice();
 
 private:
     std::unique_ptr<TexteRTF_Edit> openEditor(const QByteArray &story, const QString &width = u"642"_qs);
@@ -478,6 +479,20 @@ void TstReadAloud::editorButtonDisabledWithoutVoice()
              "pas."_qs);
     QTest::keyClick(textArea(*editor), Qt::Key_F8);
     QVERIFY(m_voice->sentences.isEmpty());
+}
+
+void TstReadAloud::closingWhileReadingStopsTheVoice()
+{
+    {
+        auto editor = openEditor(histoire);
+        QTest::mouseClick(readButton(*editor), Qt::LeftButton);
+        Ecran ecran(*m_dossier);
+        press(ecran, "Btn_ÉcouterQuestion"); // takes over from the editor
+        QCOMPARE(m_voice->stops, 1);
+    }
+    QCOMPARE(m_voice->stops, 2);
+    m_voice->finishSentence(); // a late answer reaches no window
+    QCOMPARE(m_voice->sentences.size(), 2);
 }
 
 QTEST_MAIN(TstReadAloud)

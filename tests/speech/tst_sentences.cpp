@@ -88,6 +88,7 @@ void TstSentences::spoken_data()
     QTest::newRow("straight apostrophe") << u"L'arbre."_qs << u"L'arbre."_qs;
     QTest::newRow("French quotes") << u"Il dit : « Viens ! »"_qs << u"Il dit : Viens !"_qs;
     QTest::newRow("English quotes") << u"Il dit “non”."_qs << u"Il dit non."_qs;
+    QTest::newRow("quotes before a full stop") << u"Une « princesse »."_qs << u"Une princesse."_qs;
     QTest::newRow("no-break spaces") << u"Quoi\u00a0?\u202f!"_qs << u"Quoi ? !"_qs;
 }
 
