@@ -147,7 +147,12 @@ TexteRTF_Edit::TexteRTF_Edit(QWidget *owner)
     setupLecture();
 }
 
-TexteRTF_Edit::~TexteRTF_Edit() = default;
+// The reading goes first: the text control's end would stop it and call this
+// window back while it is half destroyed.
+TexteRTF_Edit::~TexteRTF_Edit()
+{
+    delete m_lecture;
+}
 
 void TexteRTF_Edit::setFontChooser(FontChooser *chooser)
 {

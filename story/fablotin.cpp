@@ -135,6 +135,13 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     demarrage();
 }
 
+// The reading goes first: the controls that go after it would stop it and
+// call this window back while it is half destroyed.
+Fablotin::~Fablotin()
+{
+    delete lecture;
+}
+
 // ---- Building the window -------------------------------------------------
 
 void Fablotin::setupWindow()

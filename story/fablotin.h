@@ -24,6 +24,7 @@ public:
     // programFolder holds the templates and receives the stories; empty means
     // the executable's folder.
     explicit Fablotin(const QString &programFolder = QString(), QWidget *parent = nullptr);
+    ~Fablotin() override;
 
     // Shows question NumQuestion: counter, prompt, proposals, the pupil's text.
     void Chargequestion(int NumQuestion);

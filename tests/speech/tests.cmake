@@ -11,3 +11,5 @@ fablotin_add_test(tst_speechd
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_speechd.cpp
     LIBS story editor splash common speech app Qt6::TextToSpeech LABELS speech)
 target_include_directories(tst_speechd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
+set_property(TEST tst_speechd APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
