@@ -149,13 +149,16 @@ void ReadAloud::showState()
     const bool sansVoix = m_engine.status() == SpeechEngine::Status::Unavailable;
     m_echap->setEnabled(isReading());
     for (const Bouton &bouton : std::as_const(m_boutons)) {
-        const bool lit = bouton.action == m_bouton;
+        QAction *action = bouton.action;
+        if (!action)
+            continue;
+        const bool lit = action == m_bouton;
         const QString nom = lit ? arreter : bouton.nom;
-        bouton.action->setEnabled(!sansVoix);
-        bouton.action->setIcon(lit ? QIcon(QStringLiteral(":/toolbar/ArretLecture.svg")) : bouton.image);
-        bouton.action->setToolTip(sansVoix ? QStringLiteral("%1 : impossible, %2.").arg(bouton.nom, m_engine.reason())
-                                           : avecTouche(nom, bouton.action));
-        for (QObject *objet : bouton.action->associatedObjects()) {
+        action->setEnabled(!sansVoix);
+        action->setIcon(lit ? QIcon(QStringLiteral(":/toolbar/ArretLecture.svg")) : bouton.image);
+        action->setToolTip(sansVoix ? QStringLiteral("%1 : impossible, %2.").arg(bouton.nom, m_engine.reason())
+                                    : avecTouche(nom, action));
+        for (QObject *objet : action->associatedObjects()) {
             if (auto *widget = qobject_cast<QWidget *>(objet); widget && widget != parent())
                 widget->setAccessibleName(nom);
         }

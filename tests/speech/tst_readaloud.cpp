@@ -199,7 +199,8 @@ void TstReadAloud::speakersCoverNothingAndTakeNoFocus()
                            u"Écouter mon texte (F8)"_qs};
     for (qsizetype i = 0; i < speakers.size(); ++i) {
         QToolButton *button = speakers[i];
-        QVERIFY(button && button->isVisible());
+        QVERIFY(button);
+        QVERIFY(button->isVisible());
         QVERIFY(ecran.window.rect().contains(button->geometry()));
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(button->accessibleName(), names[i]);
