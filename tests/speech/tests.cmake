@@ -12,4 +12,4 @@ fablotin_add_test(tst_speechd
     LIBS story editor splash common speech app Qt6::TextToSpeech LABELS speech)
 target_include_directories(tst_speechd PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
 set_property(TEST tst_speechd APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/../desktop/lsan.supp")
