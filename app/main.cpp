@@ -1,8 +1,10 @@
 #include "fablotin.h"
 #include "frenchtranslation.h"
+#include "speechengine.h"
 #include "version.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,5 +15,8 @@ int main(int argc, char *argv[])
 
     Fablotin window;
     window.show();
+    // The voice is made once the window is up, in a thread of its own, so
+    // that the speaker buttons know at once whether there is one.
+    QTimer::singleShot(0, &window, [] { speechEngine().start(); });
     return QApplication::exec();
 }

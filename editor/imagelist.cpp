@@ -29,7 +29,7 @@ ImageList ImageList::editorPictures()
         "Coller", "Police", "Gauche", "Centre", "Droite", "CouleurFond", "Couleur_Ombre",
         "Inactif", "MargeAugmente", "MargeDiminue", "Puces", "Importer",
         // The tools beyond the design.
-        "Imprimer", "PDF",
+        "HautParleur", "ArretLecture", "Imprimer", "PDF",
     };
     ImageList list;
     for (const char *key : pictureKeys) {

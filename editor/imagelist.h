@@ -15,7 +15,7 @@ public:
     QIcon picture(const QString &key) const;
     QStringList keys() const;
 
-    // The editor's 19 pictures, 16 x 16, in their fixed order.
+    // The editor's 21 pictures, 16 x 16, in their fixed order.
     static ImageList editorPictures();
 
 private:

@@ -6,6 +6,7 @@
 #include "fontdialog.h"
 #include "globals.h"
 #include "printpreview.h"
+#include "readaloud.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "script.h"
@@ -92,6 +93,8 @@ constexpr Bouton boutonsValidation[] = {
 // Tools beyond formatting and saving, in a bar of their own right of the two
 // others, which keep their places and sizes.
 constexpr Bouton boutonsOutils[] = {
+    {u"Btn_Lire", u"HautParleur", stylePoussoir, u"Lire à voix haute", u"F8"},
+    {u"", u"", styleSeparateur, u""},
     {u"Btn_Imprimer", u"Imprimer", stylePoussoir, u"Imprimer", u"Ctrl+P"},
     {u"Btn_PDF", u"PDF", stylePoussoir, u"Enregistrer en PDF"},
 };
@@ -146,9 +149,15 @@ TexteRTF_Edit::TexteRTF_Edit(QWidget *owner)
     setupWindow();
     setupControls();
     Load();
+    setupLecture();
 }
 
-TexteRTF_Edit::~TexteRTF_Edit() = default;
+// The reading goes first: the text control's end would stop it and call this
+// window back while it is half destroyed.
+TexteRTF_Edit::~TexteRTF_Edit()
+{
+    delete m_lecture;
+}
 
 void TexteRTF_Edit::setFontChooser(FontChooser *chooser)
 {
@@ -615,7 +624,9 @@ void TexteRTF_Edit::Toolbar_validation_ButtonClick(const QString &key)
 
 void TexteRTF_Edit::Toolbar_outils_ButtonClick(const QString &key)
 {
-    if (key == u"Btn_Imprimer")
+    if (key == u"Btn_Lire")
+        lireAVoixHaute();
+    else if (key == u"Btn_Imprimer")
         showPrintPreview(*Saisie_texte->document(), this);
     else if (key == u"Btn_PDF")
         enregistrePdf();
@@ -639,6 +650,69 @@ void TexteRTF_Edit::enregistrePdf()
     if (copie)
         message += FinDeLigne + QStringLiteral("et dans la bibliothèque :") + FinDeLigne + CheminBibliotheque + nom;
     showMessage(message, MsgStyle::Information, titreMessage());
+}
+
+// ---- Reading aloud -----------------------------------------------------------
+
+void TexteRTF_Edit::setupLecture()
+{
+    m_lecture = new ReadAloud(this);
+    const QList<QAction *> outils = Toolbar_outils->actions();
+    const auto lire = std::find_if(outils.cbegin(), outils.cend(),
+                                   [](const QAction *action) { return action->objectName() == u"Btn_Lire"; });
+    m_boutonLire = *lire;
+    m_lecture->addButton(m_boutonLire, QStringLiteral("Lire à voix haute"));
+    connect(m_lecture, &ReadAloud::sentenceStarted, this, &TexteRTF_Edit::montrePhraseLue);
+    connect(m_lecture, &ReadAloud::finished, this, &TexteRTF_Edit::finLecture);
+    // The sentences are places in the text: a change to it ends the reading.
+    connect(Saisie_texte->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (removed > 0 || added > 0)
+            m_lecture->stop();
+    });
+}
+
+// The selection, or from the caret to the end; the same button stops. With
+// the caret at the end of the text (where it is when the editor opens), the
+// whole text.
+void TexteRTF_Edit::lireAVoixHaute()
+{
+    if (m_lecture->isReading()) {
+        m_lecture->stop();
+        return;
+    }
+    const QString texte = Saisie_texte->document()->toRawText();
+    m_avantLecture = Saisie_texte->textCursor();
+    m_debutLecture = m_avantLecture.hasSelection() ? m_avantLecture.selectionStart() : m_avantLecture.position();
+    const int fin = m_avantLecture.hasSelection() ? m_avantLecture.selectionEnd() : int(texte.size());
+    if (!m_avantLecture.hasSelection() && QStringView(texte).mid(m_debutLecture).trimmed().isEmpty())
+        m_debutLecture = 0;
+    // While the sentences are selected one after the other, a key pressed
+    // must not replace them.
+    Saisie_texte->setReadOnly(true);
+    m_lecture->read(m_boutonLire, texte.mid(m_debutLecture, fin - m_debutLecture));
+}
+
+void TexteRTF_Edit::montrePhraseLue(Sentence phrase)
+{
+    QTextCursor selection(Saisie_texte->document());
+    selection.setPosition(m_debutLecture + int(phrase.start));
+    selection.setPosition(m_debutLecture + int(phrase.start + phrase.length), QTextCursor::KeepAnchor);
+    Saisie_texte->setTextCursor(selection);
+    Saisie_texte->ensureCursorVisible();
+}
+
+// Read to the end: the pupil's selection comes back. Stopped: the caret waits
+// at the start of the sentence that was being read, where reading again goes
+// on.
+void TexteRTF_Edit::finLecture(bool stopped)
+{
+    Saisie_texte->setReadOnly(false);
+    QTextCursor curseur = m_avantLecture;
+    if (stopped) {
+        curseur = Saisie_texte->textCursor();
+        curseur.setPosition(curseur.selectionStart());
+    }
+    Saisie_texte->setTextCursor(curseur);
 }
 
 QWidget *TexteRTF_Edit::controleTexteActif() const

@@ -2,18 +2,22 @@
 
 #include "fontchooser.h"
 #include "imagelist.h"
+#include "sentences.h"
 
 #include <QDialog>
 #include <QMargins>
 #include <QString>
+#include <QTextCursor>
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QLineEdit;
 class QTextEdit;
 class QToolBar;
+class ReadAloud;
 
 // The story editor: a small word processor over one RTF file. It takes its
 // parameters from ScriptEchange when it is built, and writes the name it
@@ -56,6 +60,10 @@ private:
     void Toolbar_présentation_ButtonClick(const QString &key);
     void Toolbar_validation_ButtonClick(const QString &key);
     void Toolbar_outils_ButtonClick(const QString &key);
+    void setupLecture();
+    void lireAVoixHaute();
+    void montrePhraseLue(Sentence phrase);
+    void finLecture(bool stopped);
     void police();
     void marges(double ecart);
     void puces();
@@ -104,4 +112,11 @@ private:
     FontChoice m_police;
     std::unique_ptr<FontChooser> m_dialogPolice;
     FontChooser *m_fontChooser = nullptr;
+
+    // Reading aloud: where the text read starts, and the pupil's selection
+    // before it.
+    ReadAloud *m_lecture = nullptr;
+    QAction *m_boutonLire = nullptr;
+    int m_debutLecture = 0;
+    QTextCursor m_avantLecture;
 };

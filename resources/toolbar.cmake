@@ -20,5 +20,7 @@ qt_add_resources(resources "toolbar" PREFIX "/" BASE ${CMAKE_CURRENT_SOURCE_DIR}
     toolbar/MargeDiminue.svg
     toolbar/Puces.svg
     toolbar/Importer.svg
+    toolbar/HautParleur.svg
+    toolbar/ArretLecture.svg
     toolbar/Imprimer.svg
     toolbar/PDF.svg)

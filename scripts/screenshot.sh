@@ -10,7 +10,23 @@ bash "$top/scripts/setup.sh" run look
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" --target Fablotin
 
+# Under Xvfb there is no sound card: the voice gets folders of its own and
+# speaks into libao's null output, so that the speaker buttons show as on a
+# pupil's machine.
+voix=$(mktemp -d)
+mkdir -p "$voix/config" "$voix/runtime" "$voix/cache"
+cp -r /etc/speech-dispatcher "$voix/config/"
+echo 'AudioOutputMethod "libao"' >> "$voix/config/speech-dispatcher/speechd.conf"
+echo 'default_driver=null' > "$voix/.libao"
+fin() {
+  pid=$(cat "$voix/runtime/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null || true)
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  rm -rf "$voix"
+}
+trap fin EXIT
+
 # Places are those of the window's controls, in pixels.
+HOME=$voix XDG_CONFIG_HOME=$voix/config XDG_RUNTIME_DIR=$voix/runtime XDG_CACHE_HOME=$voix/cache \
 xvfb-run -a -s "-screen 0 642x515x24" bash -s "$top/build/app/Fablotin" "$out" <<'SESSION'
 "$1" & program=$!
 sleep 3                                            # the splash closes after 2 s

@@ -5,6 +5,7 @@
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
 #include "spelling.h"
@@ -13,6 +14,7 @@
 #include "texterrtf_edit.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -130,7 +133,15 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     setupAuthor();
     setupTabOrder();
     setupConnections();
+    setupEcoute();
     demarrage();
+}
+
+// The reading goes first: the controls that go after it would stop it and
+// call this window back while it is half destroyed.
+Fablotin::~Fablotin()
+{
+    delete lecture;
 }
 
 // ---- Building the window -------------------------------------------------
@@ -304,6 +315,69 @@ void Fablotin::setupConnections()
     connect(Saisie_nomfic, &QLineEdit::textChanged, this, &Fablotin::Saisie_nomfic_Change);
     connect(Btn_VersTTexte, &QPushButton::clicked, this,
             [this] { quandLibre(&Fablotin::Btn_VersTTexte_Click); });
+}
+
+// Speaker buttons in the free corners: above the question's start, and right
+// of the arrows, over the pupil's text. They take no focus (the keys F5, F6
+// and F8 work from anywhere) and stay out of the tab order.
+void Fablotin::setupEcoute()
+{
+    lecture = new ReadAloud(this);
+    const auto hautParleur = [this](const QString &nomObjet, const QString &nom, Qt::Key touche,
+                                    const QRect &place) {
+        auto *action = new QAction(QIcon(QStringLiteral(":/toolbar/HautParleur.svg")), nom, this);
+        action->setShortcut(QKeySequence(touche));
+        auto *bouton = new QToolButton(this);
+        bouton->setObjectName(nomObjet);
+        bouton->setDefaultAction(action);
+        bouton->setGeometry(place);
+        bouton->setIconSize(QSize(20, 20));
+        bouton->setFocusPolicy(Qt::NoFocus);
+        setColour(bouton, QPalette::Button, jaunePale);
+        lecture->addButton(action, nom);
+        return bouton;
+    };
+    Btn_EcouterQuestion = hautParleur(QStringLiteral("Btn_ÉcouterQuestion"), QStringLiteral("Écouter la question"),
+                                      Qt::Key_F5, QRect(10, 26, 34, 30));
+    Btn_EcouterPropositions = hautParleur(QStringLiteral("Btn_ÉcouterPropositions"),
+                                          QStringLiteral("Écouter les propositions"), Qt::Key_F6,
+                                          QRect(558, 352, 36, 29));
+    Btn_EcouterRecit = hautParleur(QStringLiteral("Btn_ÉcouterRécit"), QStringLiteral("Écouter mon texte"),
+                                   Qt::Key_F8, QRect(597, 352, 36, 29));
+
+    connect(Btn_EcouterQuestion, &QToolButton::triggered, this,
+            [this](QAction *action) { lecture->toggle(action, Etiq_Question->text()); });
+    // The proposals one after the other, each marked while it is heard but
+    // not selected: selecting one takes it into the pupil's text.
+    connect(Btn_EcouterPropositions, &QToolButton::triggered, this, [this](QAction *action) {
+        QStringList propositions;
+        for (int i = 0; i < Liste_Reponses->count(); ++i)
+            propositions.append(Liste_Reponses->item(i)->text());
+        propositionsLues = propositions.join(u'\n');
+        lecture->toggle(action, propositionsLues);
+    });
+    connect(Btn_EcouterRecit, &QToolButton::triggered, this,
+            [this](QAction *action) { lecture->toggle(action, texteRecit()); });
+    connect(lecture, &ReadAloud::sentenceStarted, this, &Fablotin::marquePropositionEcoutee);
+    connect(lecture, &ReadAloud::finished, this, [this] { marquePropositionEcoutee({-1, 0}); });
+    // A new question (or template) makes what is being read stale.
+    connect(Liste_Reponses->model(), &QAbstractItemModel::modelReset, lecture, &ReadAloud::stop);
+}
+
+// Marks the proposal that holds the sentence being said, when the proposals
+// are being read; a start of -1 clears the mark.
+void Fablotin::marquePropositionEcoutee(const Sentence &phrase)
+{
+    if (QListWidgetItem *item = Liste_Reponses->item(propositionEcoutee))
+        item->setData(Qt::BackgroundRole, QVariant());
+    propositionEcoutee = -1;
+    if (phrase.start < 0 || lecture->button() != Btn_EcouterPropositions->defaultAction())
+        return;
+    propositionEcoutee = int(QStringView(propositionsLues).left(phrase.start).count(u'\n'));
+    if (QListWidgetItem *item = Liste_Reponses->item(propositionEcoutee)) {
+        item->setBackground(jaunePale);
+        Liste_Reponses->scrollToItem(item);
+    }
 }
 
 // ---- Start-up, new story, loading a template ------------------------------

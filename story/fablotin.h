@@ -10,6 +10,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
+class ReadAloud;
+struct Sentence;
 class frmSplash;
 
 // The main window: the pupil picks a story template, answers its questions
@@ -21,6 +24,7 @@ public:
     // programFolder holds the templates and receives the stories; empty means
     // the executable's folder.
     explicit Fablotin(const QString &programFolder = QString(), QWidget *parent = nullptr);
+    ~Fablotin() override;
 
     // Shows question NumQuestion: counter, prompt, proposals, the pupil's text.
     void Chargequestion(int NumQuestion);
@@ -38,6 +42,8 @@ private:
     void setupAuthor();
     void setupTabOrder();
     void setupConnections();
+    void setupEcoute();
+    void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
     void nouveauRecit();
@@ -84,4 +90,13 @@ private:
     QPlainTextEdit *Saisie_Recit = nullptr;
     QLineEdit *Saisie_nomfic = nullptr;
     QPushButton *Btn_VersTTexte = nullptr;
+
+    // Reading aloud: the question, the proposals (the one being heard is
+    // marked, not chosen) and the pupil's text.
+    ReadAloud *lecture = nullptr;
+    QToolButton *Btn_EcouterQuestion = nullptr;
+    QToolButton *Btn_EcouterPropositions = nullptr;
+    QToolButton *Btn_EcouterRecit = nullptr;
+    QString propositionsLues;
+    int propositionEcoutee = -1;
 };

@@ -36,8 +36,10 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 unset QT_QPA_PLATFORM
 # Built with AddressSanitizer, the program meets the X keyboard library, whose
 # reports are not the program's: the desktop tests' suppressions apply.
-[ -z "${ASAN_OPTIONS:-}" ] ||
+[ -z "${ASAN_OPTIONS:-}" ] || {
   export ASAN_OPTIONS="$ASAN_OPTIONS:suppressions=$(cd "$(dirname "$0")/../desktop" && pwd)/asan.supp"
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../desktop" && pwd)/lsan.supp"
+}
 
 # The program folder is the executable's own folder: a copy, as a link would
 # lead back to the build's folder and its sample templates.

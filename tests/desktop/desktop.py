@@ -226,6 +226,8 @@ class Desktop:
         # The sanitizer build, if it is one, leaves the desktop's libraries alone.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "asan.supp")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "suppressions=" + suppressions]))
+        leaks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + leaks]))
         self.app_log = os.path.join(self.folder, "fablotin.log")
         with open(self.app_log, "wb") as log:
             self.app = subprocess.Popen([os.path.join(folder, os.path.basename(program))], env=env,

@@ -41,6 +41,7 @@ EDITOR_CONTROLS = [
     ("push button", "Abandonner"),
     ("push button", "Enregistrer et quitter"),
     ("tool bar", "Outils"),
+    ("push button", "Lire à voix haute"),
     ("push button", "Imprimer"),
     ("push button", "Enregistrer en PDF"),
     ("check box", "Mettre ou actualiser la copie du fichier dans la bibliothèque"),

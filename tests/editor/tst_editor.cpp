@@ -403,7 +403,8 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
         {"Toolbar_validation",
          list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
          list({"Couper", "Copier", "Coller", "", "Abandonner", "Enregistrer et quitter"})},
-        {"Toolbar_outils", list({"Btn_Imprimer", "Btn_PDF"}), list({"Imprimer (Ctrl+P)", "Enregistrer en PDF"})},
+        {"Toolbar_outils", list({"Btn_Lire", "", "Btn_Imprimer", "Btn_PDF"}),
+         list({"Lire à voix haute (F8)", "", "Imprimer (Ctrl+P)", "Enregistrer en PDF"})},
     };
     for (const auto &bar : expected) {
         auto *toolbar = editor->findChild<QToolBar *>(QString::fromUtf8(bar.toolbar));

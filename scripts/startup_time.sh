@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Times how long the program takes from its start to its main window shown,
+# under Xvfb, over its sample templates: one figure in milliseconds a run.
+# Usage: scripts/startup_time.sh [program] [runs]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$top/build/app/Fablotin}
+runs=${2:-10}
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+cp "$program" "$folder/Fablotin"
+cp "$top"/templates/*.txt "$folder/"
+xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder/Fablotin" "$runs" <<'SESSION'
+for _ in $(seq "$2"); do
+  start=$(date +%s%N)
+  "$1" >/dev/null 2>&1 & program=$!
+  until xdotool search --onlyvisible --name '^Fablotin$' >/dev/null 2>&1; do sleep 0.005; done
+  echo $(( ($(date +%s%N) - start) / 1000000 ))
+  kill "$program"; wait "$program" 2>/dev/null || true
+  sleep 2                                          # the voice's server settles or ends
+done
+SESSION

@@ -1,0 +1,71 @@
+#include "ecran.h"
+#include "fakeservices.h"
+#include "globals.h"
+#include "speechengine.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextToSpeech>
+#include <QToolButton>
+
+// A speech-dispatcher that takes the connection and never answers: the
+// window must stay responsive, and once the wait is over the speakers go
+// disabled, saying why. Skipped where Qt's speechd engine is not installed.
+class TstSpeechHang : public QObject
+{
+    Q_OBJECT
+private slots:
+    void silentServerDisablesTheSpeakers();
+};
+
+void TstSpeechHang::silentServerDisablesTheSpeakers()
+{
+    if (!QTextToSpeech::availableEngines().contains(u"speechd"))
+        QSKIP("Qt's speechd engine is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Private folders, so that nothing reaches (or spawns) a real server.
+    for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, dir.path().toUtf8());
+    QLocalServer silent;
+    QVERIFY(silent.listen(dir.path() + u"/speechd.sock"_qs));
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + silent.fullServerName().toUtf8());
+    QList<QLocalSocket *> clients;
+    connect(&silent, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket *client = silent.nextPendingConnection())
+            clients.append(client);
+    });
+
+    FakeServices services;
+    Dossier dossier;
+    dossier.trame(u"conte.txt"_qs, {u"Qui est le héros ?"_qs, u"Un petit chat."_qs});
+    TitreAppli = u"Conteval"_qs;
+    FinDeLigne = u"\r\n"_qs;
+    {
+        Ecran ecran(dossier);
+        auto *speaker = ecran.w<QToolButton>("Btn_ÉcouterQuestion");
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(speaker, Qt::LeftButton);
+        QVERIFY2(clock.elapsed() < 1000, "the click waited for speech-dispatcher");
+        QVERIFY(QTest::qWaitFor([&] { return !clients.isEmpty(); }, 10000));
+        // The window goes on meanwhile.
+        ecran.tape(u"Il"_qs);
+        QCOMPARE(ecran.texte(), u"Il"_qs);
+        QVERIFY(QTest::qWaitFor([&] { return !speaker->isEnabled(); }, 40000));
+        QCOMPARE(speaker->toolTip(),
+                 u"Écouter la question : impossible, le service de synthèse vocale (speech-dispatcher) ne "
+                 "répond pas."_qs);
+        QVERIFY(services.messages.isEmpty());
+    }
+    // The server goes: the engine's thread, waiting for it, can end.
+    for (QLocalSocket *client : std::as_const(clients))
+        client->abort();
+    delete &speechEngine();
+}
+
+QTEST_MAIN(TstSpeechHang)
+#include "tst_speechhang.moc"
