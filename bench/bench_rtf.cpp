@@ -7,7 +7,6 @@
 #include "rtfreader.h"
 #include "rtfwriter.h"
 
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -278,15 +277,3 @@ BENCHMARK(readRtfBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(setHtmlBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeRtfBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(toHtmlBench)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
