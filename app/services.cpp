@@ -20,6 +20,8 @@ public:
         // are shown as typed, never read as markup.
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
+        const bool deuxiemeParDefaut = (style & MsgStyle::DefautDeuxieme) != 0;
+        style &= ~MsgStyle::DefautDeuxieme;
         switch (style) {
         case MsgStyle::Critique:
             box.setIcon(QMessageBox::Critical);
@@ -44,10 +46,12 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
-        // The first button is always the one Enter presses.
-        box.setDefaultButton(style == MsgStyle::OuiNonAnnuler || style == MsgStyle::OuiNon
-                                     ? QMessageBox::Yes
-                                     : QMessageBox::Ok);
+        // The first button is the one Enter presses, unless the caller asks
+        // for the second.
+        const bool question = style == MsgStyle::OuiNonAnnuler || style == MsgStyle::OuiNon;
+        box.setDefaultButton(!question ? QMessageBox::Ok
+                                       : deuxiemeParDefaut ? QMessageBox::No
+                                                           : QMessageBox::Yes);
         switch (box.exec()) {
         case QMessageBox::Yes:
             return MsgAnswer::Oui;

@@ -9,6 +9,9 @@ constexpr int Exclamation = 48;   // OK, exclamation mark
 constexpr int OuiNonAnnuler = 35; // Yes, No, Cancel, question mark
 constexpr int OuiNon = 36;        // Yes, No, question mark
 constexpr int Information = 64;   // OK, information sign
+// Added to a style: the second button (No) is the one Enter presses, for a
+// question whose Yes would throw a pupil's work away.
+constexpr int DefautDeuxieme = 256;
 }
 namespace MsgAnswer {
 constexpr int Ok = 1;

@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("35, Cancel") << 35 << QStringLiteral("Annuler") << 2 << question << ouiNonAnnuler << QStringLiteral("Oui");
         QTest::newRow("36, Enter is Yes") << 36 << QString() << 6 << question << ouiNon << QStringLiteral("Oui");
         QTest::newRow("36, No") << 36 << QStringLiteral("Non") << 7 << question << ouiNon << QStringLiteral("Oui");
+        QTest::newRow("36 + 256, Enter is No") << 36 + 256 << QString() << 7 << question << ouiNon << QStringLiteral("Non");
+        QTest::newRow("36 + 256, Yes") << 36 + 256 << QStringLiteral("Oui") << 6 << question << ouiNon << QStringLiteral("Non");
+        QTest::newRow("35 + 256, Enter is No") << 35 + 256 << QString() << 7 << question << ouiNonAnnuler << QStringLiteral("Non");
     }
 
     void boxes()

@@ -15,6 +15,9 @@ int FakeServices::messageBox(const QString &text, int style, const QString &titl
     messages.append({text, style, title});
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return (style == MsgStyle::OuiNonAnnuler || style == MsgStyle::OuiNon) ? MsgAnswer::Oui
-                                                                           : MsgAnswer::Ok;
+    const int boutons = style & ~MsgStyle::DefautDeuxieme;
+    if (boutons != MsgStyle::OuiNonAnnuler && boutons != MsgStyle::OuiNon)
+        return MsgAnswer::Ok;
+    // Enter: the default button.
+    return (style & MsgStyle::DefautDeuxieme) ? MsgAnswer::Non : MsgAnswer::Oui;
 }

@@ -6,8 +6,8 @@
 #include <QString>
 
 // Stands in for the platform services while it lives: records every message
-// box and answers it from a queue of answers (OK, or Yes, when the queue is
-// empty), records program ends and beeps.
+// box and answers it from a queue of answers (when the queue is empty, the
+// default button's: OK, Yes, or No for a style with DefautDeuxieme), records program ends and beeps.
 class FakeServices final : public PlatformServices
 {
 public:
