@@ -30,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -401,6 +402,8 @@ void Fablotin::demarrage()
     }
     if (Liste_Fichiers->count() == 1)
         nouveauRecit();
+    else
+        sansRecit();
 }
 
 void Fablotin::nouveauRecit()
@@ -429,13 +432,16 @@ void Fablotin::chargeTrame()
         return;
     const QString nom = Liste_Fichiers->item(ligne)->text();
 
+    const auto inutilisable = [this](const QString &pourquoi) {
+        refuseTrame(pourquoi + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation);
+    };
     const TemplateFile fichier = readTemplateFile(CheminProgramme + nom);
     switch (fichier.error) {
     case TemplateFile::Error::CannotOpen:
-        refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
+        inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
         return;
     case TemplateFile::Error::CannotRead:
-        refuseTrame(QStringLiteral("La trame de récit « %1 » ne peut pas être lue.").arg(nom));
+        inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être lue.").arg(nom));
         return;
     case TemplateFile::Error::None:
         break;
@@ -444,13 +450,13 @@ void Fablotin::chargeTrame()
     const TemplateContent trame = readTemplate(fichier.bytes);
     switch (trame.error) {
     case TemplateContent::Error::TooManyLines:
-        refuseTrame(QStringLiteral("La trame de récit « %1 » est trop longue : elle a plus de %2 "
+        inutilisable(QStringLiteral("La trame de récit « %1 » est trop longue : elle a plus de %2 "
                                    "lignes de questions et de propositions.")
                         .arg(nom)
                         .arg(MaxLignesTrame));
         return;
     case TemplateContent::Error::TooManyQuestions:
-        refuseTrame(QStringLiteral("La trame de récit « %1 » a trop de questions : elle en a plus "
+        inutilisable(QStringLiteral("La trame de récit « %1 » a trop de questions : elle en a plus "
                                    "de %2.")
                         .arg(nom)
                         .arg(MaxQuestions));
@@ -458,10 +464,10 @@ void Fablotin::chargeTrame()
     case TemplateContent::Error::None:
         break;
     }
+    // A template the teacher has not filled yet is refused like any other the
+    // window cannot take: the story under way is kept, and the program goes on.
     if (trame.lines.isEmpty()) {
-        showMessage(QStringLiteral("Désolé, cette trame de récit est vide !"), MsgStyle::Critique,
-                    windowTitle());
-        endProgram();
+        refuseTrame(QStringLiteral("Désolé, cette trame de récit est vide !"), MsgStyle::Critique);
         return;
     }
 
@@ -482,24 +488,24 @@ void Fablotin::chargeTrame()
 // A template the window cannot take: the pupil is told, and the list shows
 // again the template that stays loaded. With none loaded (a new story refused
 // on its first template), no story is under way until the pupil picks one.
-void Fablotin::refuseTrame(const QString &message)
+void Fablotin::refuseTrame(const QString &message, int style)
 {
-    showMessage(message + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation,
-                windowTitle());
+    showMessage(message, style, windowTitle());
     const QSignalBlocker bloque(Liste_Fichiers);
     Liste_Fichiers->setCurrentRow(trameChargee);
     if (trameChargee < 0)
         sansRecit();
 }
 
-// Nothing to walk through nor to export: no counter to speak of, no arrows,
-// no author box; only the template list.
+// Nothing to walk through nor to export: no count of questions that do not
+// exist, no arrows, no author box; only the template list.
 void Fablotin::sansRecit()
 {
     NbLignes = 0;
     NbQuestions = 0;
     QuestionCourante = 0;
-    afficheCompteur(0, 0);
+    Etiq_Compteur->clear();
+    Etiq_Compteur->setAccessibleName(QStringLiteral("Aucune trame choisie"));
     Btn_Precedent->setEnabled(false);
     Btn_Suivant->setEnabled(false);
     Etiq[1]->hide();
@@ -576,6 +582,8 @@ void Fablotin::TesteBoutons()
 
 void Fablotin::Btn_Suivant_Click()
 {
+    if (!trameEnCours())
+        return;
     Liste_Fichiers->setEnabled(false);
     Reponses[QuestionCourante] = texteRecit();
     QuestionCourante += 1;
@@ -585,6 +593,8 @@ void Fablotin::Btn_Suivant_Click()
 
 void Fablotin::Btn_Precedent_Click()
 {
+    if (!trameEnCours())
+        return;
     Reponses[QuestionCourante] = texteRecit();
     QuestionCourante -= 1;
     TesteBoutons();
@@ -594,8 +604,20 @@ void Fablotin::Btn_Precedent_Click()
 void Fablotin::Liste_Reponses_Click()
 {
     const int ligne = ligneChoisie(Liste_Reponses);
-    if (ligne >= 0)
-        Saisie_Recit->setPlainText(Liste_Reponses->item(ligne)->text());
+    const QString proposition = ligne < 0 ? QString() : Liste_Reponses->item(ligne)->text();
+    // A click both selects and clicks: the proposal goes in once.
+    if (ligne < 0 || proposition == texteRecit())
+        return;
+    // One step of the text box's own history, so that Ctrl+Z gives the
+    // pupil's own sentence back.
+    QTextCursor tout(Saisie_Recit->document());
+    tout.beginEditBlock();
+    tout.select(QTextCursor::Document);
+    tout.insertText(proposition);
+    tout.endEditBlock();
+    QTextCursor debut = Saisie_Recit->textCursor();
+    debut.movePosition(QTextCursor::Start);
+    Saisie_Recit->setTextCursor(debut);
 }
 
 void Fablotin::Saisie_nomfic_Change()
@@ -605,6 +627,8 @@ void Fablotin::Saisie_nomfic_Change()
 
 void Fablotin::Btn_VersTTexte_Click()
 {
+    if (!trameEnCours())
+        return;
     Reponses[QuestionCourante] = texteRecit();
     SpellChecker::shared().acceptWords(Saisie_nomfic->text());
 
@@ -636,6 +660,13 @@ void Fablotin::Btn_VersTTexte_Click()
 }
 
 // ---- Helpers -----------------------------------------------------------------
+
+// A template is loaded: there are questions to walk through and a story to
+// export. Before one is chosen, the arrows and the export do nothing.
+bool Fablotin::trameEnCours() const
+{
+    return NbQuestions > 0;
+}
 
 // Runs a window action now, or once the question being shown is complete: a
 // click made meanwhile then acts on the new question.

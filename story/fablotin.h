@@ -48,7 +48,7 @@ private:
     void demarrage();
     void nouveauRecit();
     void chargeTrame();
-    void refuseTrame(const QString &message);
+    void refuseTrame(const QString &message, int style);
     void sansRecit();
     void afficheSplash();
 
@@ -58,6 +58,7 @@ private:
     void Saisie_nomfic_Change();
     void Btn_VersTTexte_Click();
 
+    bool trameEnCours() const;
     void quandLibre(void (Fablotin::*action)());
     void laissePasserEvenements();
     QString texteRecit() const;

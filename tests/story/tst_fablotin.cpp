@@ -130,7 +130,10 @@ private slots:
         QCOMPARE(ecran.trameChoisie(), -1);
         QCOMPARE(ecran.question(), QString());
         QCOMPARE(ecran.propositions()->count(), 0);
-        QCOMPARE(ecran.compteur(), u"1/1"_qs);
+        // No count of questions before there are any, and no arrows.
+        QCOMPARE(ecran.compteur(), QString());
+        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
 
         ecran.choisitTrame(1);
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
@@ -198,6 +201,30 @@ private slots:
         QCOMPARE(ecran.texte(), u"Un petit chat."_qs);
     }
 
+    // A proposal taken over the pupil's own sentence is one step that Ctrl+Z
+    // takes back; the history starts afresh with each question.
+    void takingAProposalCanBeUndone()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Mon dragon à moi"_qs);
+        ecran.prendProposition(1);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        ecran.recit()->setFocus();
+        QTest::keyClick(ecran.recit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ecran.texte(), u"Mon dragon à moi"_qs);
+        QTest::keyClick(ecran.recit(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+
+        ecran.suivant();
+        ecran.precedent();
+        ecran.recit()->setFocus();
+        QTest::keyClick(ecran.recit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+    }
+
     void proposalChosenWithTheKeyboard()
     {
         FakeServices services;
@@ -251,40 +278,38 @@ private slots:
         QCOMPARE(ecran.texte(), u"Mon texte"_qs);
     }
 
-    void nextBeforeAnyTemplate()
+    // Before a template is chosen there is nothing to walk through: the
+    // arrows and the export do nothing, even when triggered by their keys.
+    void arrowsDoNothingBeforeAnyTemplate_data()
     {
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("next") << u"Btn_Suivant"_qs;
+        QTest::newRow("previous") << u"Btn_Précédent"_qs;
+        QTest::newRow("export") << u"Btn_VersTTexte"_qs;
+    }
+
+    void arrowsDoNothingBeforeAnyTemplate()
+    {
+        QFETCH(QString, bouton);
         FakeServices services;
         Dossier dossier;
         dossier.trame(u"a.txt"_qs, troisQuestions);
         dossier.trame(u"b.txt"_qs, troisQuestions);
         Ecran ecran(dossier);
         ecran.tape(u"Avant tout"_qs);
-        ecran.suivant();
-        QCOMPARE(ecran.compteur(), u"0/0"_qs);
-        QVERIFY(!ecran.trames()->isEnabled());
-        QVERIFY(ecran.auteur()->isVisible());
-        QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
-        // What was typed went to slot 0, which question 0 shows again.
-        QCOMPARE(ecran.texte(), u"Avant tout"_qs);
-
-        ecran.clique("Btn_Nouveau");
-        QVERIFY(ecran.trames()->isEnabled());
-        QCOMPARE(ecran.trameChoisie(), 0);
-        QCOMPARE(ecran.compteur(), u"1/3"_qs);
-    }
-
-    void previousBeforeAnyTemplate()
-    {
-        FakeServices services;
-        Dossier dossier;
-        dossier.trame(u"a.txt"_qs, troisQuestions);
-        dossier.trame(u"b.txt"_qs, troisQuestions);
-        Ecran ecran(dossier);
-        ecran.precedent();
-        QCOMPARE(ecran.compteur(), u"1/0"_qs);
-        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        Editeur editeur;
+        ecran.bouton(bouton.toUtf8().constData())->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(editeur.ouvertures, 0);
+        QCOMPARE(ecran.compteur(), QString());
         QVERIFY(ecran.trames()->isEnabled());
         QVERIFY(!ecran.auteur()->isVisible());
+        QCOMPARE(ecran.texte(), u"Avant tout"_qs);
+        QVERIFY(recits(dossier).isEmpty());
+        QVERIFY(services.messages.isEmpty());
+
+        ecran.choisitTrame(0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
     }
 
     // ---- Author and new story ---------------------------------------------
@@ -374,23 +399,44 @@ private slots:
 
     // ---- Templates the window cannot take ----------------------------------
 
-    void emptyTemplateEndsTheProgram_data()
+    // A template the teacher has not filled yet: the message as ever, then
+    // the program goes on; a story under way stays as it was.
+    void emptyTemplateIsRefused_data()
     {
         QTest::addColumn<QByteArray>("contenu");
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("separators only") << QByteArray("----\r\n----------\r\n");
     }
 
-    void emptyTemplateEndsTheProgram()
+    void emptyTemplateIsRefused()
     {
         QFETCH(QByteArray, contenu);
         FakeServices services;
         Dossier dossier;
         dossier.ecrit(u"vide.txt"_qs, contenu);
+        const QList<Message> refus{{u"Désolé, cette trame de récit est vide !"_qs, 16, u"Fablotin"_qs}};
+        {
+            // The only template, at start-up: no story, the window stays.
+            Ecran ecran(dossier);
+            QCOMPARE(services.messages, refus);
+            QCOMPARE(services.ends, 0);
+            QVERIFY(ecran.window.isVisible());
+            QCOMPARE(ecran.compteur(), QString());
+            QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
+            QVERIFY(ecran.trames()->isEnabled());
+        }
+        services.messages.clear();
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
         Ecran ecran(dossier);
-        QCOMPARE(services.messages,
-                 (QList<Message>{{u"Désolé, cette trame de récit est vide !"_qs, 16, u"Fablotin"_qs}}));
-        QCOMPARE(services.ends, 1);
+        ecran.choisitTrame(0);
+        ecran.tape(u"Mon héros"_qs);
+        ecran.choisitTrame(1);
+        QCOMPARE(services.messages, refus);
+        QCOMPARE(services.ends, 0);
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+        QCOMPARE(ecran.texte(), u"Mon héros"_qs);
     }
 
     void templateWithoutRoomIsRefused_data()
@@ -518,7 +564,7 @@ private slots:
         QVERIFY(services.messages[0].text.contains(u"« a.txt »"_qs));
         QCOMPARE(services.ends, 0);
 
-        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QCOMPARE(ecran.compteur(), QString());
         QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
         QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
         QVERIFY(!ecran.auteur()->isVisible());
@@ -552,7 +598,7 @@ private slots:
         Ecran ecran(dossier);
         QCOMPARE(services.messages.size(), 1);
         QCOMPARE(services.ends, 0);
-        QCOMPARE(ecran.compteur(), u"0/0"_qs);
+        QCOMPARE(ecran.compteur(), QString());
         QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
         QVERIFY(!ecran.bouton("Btn_Suivant")->isEnabled());
         QVERIFY(ecran.trames()->isEnabled());
@@ -869,7 +915,7 @@ private slots:
                                  << u"Vous pouvez modifier le texte ici :"_qs;
         QTest::newRow("Etiq(1)") << u"Etiq(1)"_qs << QRect(12, 472, 113, 37) << false
                                  << u"Entrez le nom du (ou des) auteur(s) :"_qs;
-        QTest::newRow("Etiq_Compteur") << u"Etiq_Compteur"_qs << QRect(292, 356, 45, 25) << true << u"1/1"_qs;
+        QTest::newRow("Etiq_Compteur") << u"Etiq_Compteur"_qs << QRect(292, 356, 45, 25) << true << QString();
         QTest::newRow("Etiq_Question") << u"Etiq_Question"_qs << QRect(8, 60, 625, 21) << true << QString();
         QTest::newRow("Etiq(0)") << u"Etiq(0)"_qs << QRect(140, 8, 137, 41) << true
                                  << u"Choisissez la trame de l'histoire que vous voulez raconter :"_qs;
@@ -898,7 +944,9 @@ private slots:
             QCOMPARE(control->geometry(), place);
         }
         QTEST(control->isVisible(), "visible");
-        QVERIFY(control->isEnabled());
+        // Before a template is chosen the arrows have nothing to walk through.
+        const bool fleche = nom == u"Btn_Suivant"_qs || nom == u"Btn_Précédent"_qs;
+        QCOMPARE(control->isEnabled(), !fleche);
         QString texte;
         if (const auto *label = qobject_cast<const QLabel *>(control))
             texte = label->text();
