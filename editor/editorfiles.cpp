@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,11 @@ QString withRtfExtension(const QString &name)
     if (name.right(4).toUpper() == QLatin1String(".RTF"))
         return name;
     return name + QStringLiteral(".rtf");
+}
+
+bool isUsableName(const QString &typed)
+{
+    return std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c != u'.' && !c.isSpace(); });
 }
 
 QString pdfNameOf(const QString &rtfName)

@@ -22,6 +22,10 @@ QString madeUpFileName(const QString &prefix, const QDateTime &moment,
 // ends so in any letter case.
 QString withRtfExtension(const QString &name);
 
+// False for a name box left empty or holding only dots and spaces, which
+// would give a hidden file (".rtf", "..rtf") or no name at all.
+bool isUsableName(const QString &typed);
+
 // The name of the story's PDF beside its RTF file: the ".rtf" ending (in any
 // letter case) replaced by ".pdf", or ".pdf" appended when there is none.
 QString pdfNameOf(const QString &rtfName);

@@ -407,13 +407,15 @@ void TexteRTF_Edit::placeOutils()
 
 bool TexteRTF_Edit::Sauvegarde()
 {
+    if (!nomDonne())
+        return false;
     const QString nomPrecedent = NomFichier;
     NomFichier = nomEnregistrement();
 
     const QString chemin = CheminDestination + NomFichier;
     const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
     if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + NomFichier))
-        || !accepteRemplacement(chemin)) {
+        || !accepteRemplacement(chemin, {m_fichierOuvert, m_dernierEnregistre})) {
         NomFichier = nomPrecedent;
         return false;
     }
@@ -447,20 +449,34 @@ bool TexteRTF_Edit::peutEcrire(const QString &chemin)
     return refus.isEmpty();
 }
 
-// A save may replace the editor's own file freely; any other story of that
-// name is replaced only if the pupil says so.
-bool TexteRTF_Edit::accepteRemplacement(const QString &chemin)
+// A name with nothing but dots and spaces would make a hidden file, or none
+// at all: the pupil is asked for one, and the text stays open.
+bool TexteRTF_Edit::nomDonne()
+{
+    if (isUsableName(Saisie_nomfic->text()))
+        return true;
+    showMessage(QStringLiteral("Le texte n'a pas pu être enregistré : il n'a pas de nom.") + FinDeLigne
+                        + QStringLiteral("Écrivez un nom dans la case en haut de la fenêtre, puis "
+                                         "enregistrez de nouveau."),
+                MsgStyle::Exclamation, titreMessage());
+    Saisie_nomfic->setFocus();
+    return false;
+}
+
+// A save may replace the editor's own files freely; any other story of that
+// name is replaced only if the pupil says so, and Enter keeps it.
+bool TexteRTF_Edit::accepteRemplacement(const QString &chemin, const QStringList &propres)
 {
     const QFileInfo fichier(chemin);
     if (!fichier.isFile())
         return true;
-    for (const QString &propre : {m_fichierOuvert, m_dernierEnregistre}) {
+    for (const QString &propre : propres) {
         if (!propre.isEmpty() && fichier == QFileInfo(propre))
             return true;
     }
-    return showMessage(QStringLiteral("Le fichier « %1 » existe déjà.").arg(NomFichier) + FinDeLigne
+    return showMessage(QStringLiteral("Le fichier « %1 » existe déjà.").arg(fichier.fileName()) + FinDeLigne
                                + QStringLiteral("Voulez-vous le remplacer par ce texte ?"),
-                       MsgStyle::OuiNon, titreMessage())
+                       MsgStyle::OuiNon | MsgStyle::DefautDeuxieme, titreMessage())
            == MsgAnswer::Oui;
 }
 
@@ -580,7 +596,10 @@ void TexteRTF_Edit::police()
 
 void TexteRTF_Edit::marges(double ecart)
 {
-    // From the second character to the end of the text; it stays selected.
+    // The indents go from the second character to the end of the text; the
+    // pupil's own selection and caret come back afterwards, so that the next
+    // key types where the pupil was instead of replacing the story.
+    const QTextCursor avant = Saisie_texte->textCursor();
     const int longueur = Saisie_texte->document()->characterCount() - 1;
     QTextCursor selection(Saisie_texte->document());
     selection.setPosition(std::min(1, longueur));
@@ -599,6 +618,7 @@ void TexteRTF_Edit::marges(double ecart)
         format.setRightMargin(*gauche + ecart);
         selection.mergeBlockFormat(format);
     }
+    Saisie_texte->setTextCursor(avant);
 }
 
 void TexteRTF_Edit::puces()
@@ -637,15 +657,23 @@ void TexteRTF_Edit::Toolbar_outils_ButtonClick(const QString &key)
 // name and its state of change stay as they are.
 void TexteRTF_Edit::enregistrePdf()
 {
+    if (!nomDonne())
+        return;
     const QString nom = pdfNameOf(nomEnregistrement());
     const QString chemin = CheminDestination + nom;
     const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
     if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + nom)))
         return;
+    // The PDF of the story this editor opened or saved is its own; another
+    // story's is replaced only if the pupil says so.
+    const auto pdfDe = [](const QString &rtf) { return rtf.isEmpty() ? QString() : pdfNameOf(rtf); };
+    if (!accepteRemplacement(chemin, {pdfDe(m_fichierOuvert), pdfDe(m_dernierEnregistre), m_dernierPdf}))
+        return;
 
     const QByteArray pdf = storyPdf(*Saisie_texte->document(), Fic_GestionFichiers::Fn_NomSansExtension(nom));
     if (!ecritFichier(chemin, pdf) || (copie && !ecritFichier(CheminBibliotheque + nom, pdf)))
         return;
+    m_dernierPdf = chemin;
     QString message = QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + FinDeLigne + chemin;
     if (copie)
         message += FinDeLigne + QStringLiteral("et dans la bibliothèque :") + FinDeLigne + CheminBibliotheque + nom;

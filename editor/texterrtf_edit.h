@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMargins>
 #include <QString>
+#include <QStringList>
 #include <QTextCursor>
 
 #include <memory>
@@ -77,7 +78,8 @@ private:
 
     QString nomEnregistrement() const;
     bool peutEcrire(const QString &chemin);
-    bool accepteRemplacement(const QString &chemin);
+    bool nomDonne();
+    bool accepteRemplacement(const QString &chemin, const QStringList &propres);
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);
     void signaleEchec(const QString &chemin, const QString &raison);
     QString titreMessage() const;
@@ -93,6 +95,7 @@ private:
     // it opened and the one it last saved.
     QString m_fichierOuvert;
     QString m_dernierEnregistre;
+    QString m_dernierPdf;
 
     // The outer size in twips that opening set, 0 where the design size
     // stays; the frame the inner size was given for.

@@ -111,6 +111,8 @@ private slots:
     void alignmentButtons_data();
     void alignmentButtons();
     void marginsGrowFromTheSecondCharacter();
+    void marginsGiveThePupilsSelectionBack_data();
+    void marginsGiveThePupilsSelectionBack();
     void marginsNeverGoBelowZero();
     void mixedIndentsChangeNothingButMarkTheText();
     void bulletsToggle();
@@ -142,6 +144,10 @@ private slots:
     void nameThatIsALinkIsRefused();
     void replacingAnotherStoryAsks_data();
     void replacingAnotherStoryAsks();
+    void namelessSaveIsRefused_data();
+    void namelessSaveIsRefused();
+    void pdfOfAnotherStoryAsks_data();
+    void pdfOfAnotherStoryAsks();
     void savingAgainOverItsLastSaveAsksNothing();
 
     // Printing and PDF.
@@ -516,7 +522,6 @@ void TstEditor::savedNameFollowsTheRtfRules_data()
     QTest::newRow("conte") << QStringLiteral("conte") << QStringLiteral("conte.rtf");
     QTest::newRow("conte.txt") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.rtf");
     QTest::newRow("spaces around") << QStringLiteral("  conte  ") << QStringLiteral("conte.rtf");
-    QTest::newRow("emptied") << QStringLiteral("") << QStringLiteral(".rtf");
 }
 
 void TstEditor::savedNameFollowsTheRtfRules()
@@ -824,15 +829,49 @@ void TstEditor::marginsGrowFromTheSecondCharacter()
             QCOMPARE(block.blockFormat().rightMargin(), right);
         }
     }
-    // The selection runs from the second character to the end, and stays.
-    const QTextCursor selection = textArea(*editor)->textCursor();
-    QCOMPARE(selection.selectionStart(), 1);
-    QCOMPARE(selection.selectionEnd(), 7);
+    // The pupil's caret comes back, at the end where the typing left it.
+    const QTextCursor caret = textArea(*editor)->textCursor();
+    QVERIFY(!caret.hasSelection());
+    QCOMPARE(caret.position(), 7);
 
     // Down again: the right indent follows the new left one, 5 - 5.
     QVERIFY(click(*editor, "Btn_MargeDiminue"));
     QCOMPARE(document->firstBlock().blockFormat().leftMargin(), 5.0);
     QCOMPARE(document->firstBlock().blockFormat().rightMargin(), 0.0);
+}
+
+// The margins change the whole text, but the next key types where the pupil
+// was, or replaces what the pupil had selected: never the whole story.
+void TstEditor::marginsGiveThePupilsSelectionBack_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("caret in the middle") << 3 << 3 << QStringLiteral("il Xetait une fois");
+    QTest::newRow("caret at the start") << 0 << 0 << QStringLiteral("Xil etait une fois");
+    QTest::newRow("a word selected") << 3 << 8 << QStringLiteral("il X une fois");
+    QTest::newRow("selected backwards") << 8 << 3 << QStringLiteral("il X une fois");
+}
+
+void TstEditor::marginsGiveThePupilsSelectionBack()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
+    typeText(*editor, QStringLiteral("il etait une fois"));
+    QTextCursor pupil = textArea(*editor)->textCursor();
+    pupil.setPosition(anchor);
+    pupil.setPosition(position, QTextCursor::KeepAnchor);
+    textArea(*editor)->setTextCursor(pupil);
+
+    for (const char *button : {"Btn_MargeAugmente", "Btn_MargeDiminue"}) {
+        QVERIFY(click(*editor, button));
+        QCOMPARE(textArea(*editor)->textCursor().anchor(), anchor);
+        QCOMPARE(textArea(*editor)->textCursor().position(), position);
+    }
+    QCOMPARE(textArea(*editor)->document()->firstBlock().blockFormat().leftMargin(), 0.0);
+    QTest::keyClicks(textArea(*editor), QStringLiteral("X"));
+    QTEST(textArea(*editor)->toPlainText(), "after");
 }
 
 void TstEditor::marginsNeverGoBelowZero()
@@ -1406,6 +1445,8 @@ void TstEditor::replacingAnotherStoryAsks_data()
                                        << int(MsgAnswer::Non);
     QTest::newRow("close question, Yes") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
                                         << int(MsgAnswer::Oui);
+    // No answer given: the stand-in presses the default button, as Enter does.
+    QTest::newRow("Enter") << QStringLiteral("conte.rtf") << QStringLiteral("M") << false << 0;
 }
 
 void TstEditor::replacingAnotherStoryAsks()
@@ -1431,14 +1472,16 @@ void TstEditor::replacingAnotherStoryAsks()
         m_services->answers = {MsgAnswer::Oui, answer};
         editor->close();
     } else {
-        m_services->answers = {answer};
+        if (answer != 0)
+            m_services->answers = {answer};
         QVERIFY(click(*editor, "Btn_Valider"));
     }
 
     const FakeServices::Message question = m_services->messages.value(byCloseQuestion ? 1 : 0);
     QCOMPARE(question.text, QStringLiteral("Le fichier « M.rtf » existe déjà.") + crlf
                                 + QStringLiteral("Voulez-vous le remplacer par ce texte ?"));
-    QCOMPARE(question.style, int(MsgStyle::OuiNon));
+    // Enter keeps the other story.
+    QCOMPARE(question.style, MsgStyle::OuiNon | MsgStyle::DefautDeuxieme);
     QCOMPARE(question.title, QStringLiteral("Conteval "));
     QCOMPARE(m_services->messages.size(), byCloseQuestion ? 2 : 1);
     QCOMPARE(read(folder() + opened), story);
@@ -1451,6 +1494,96 @@ void TstEditor::replacingAnotherStoryAsks()
         QCOMPARE(textArea(*editor)->toPlainText(), QStringLiteral("Le loup \nTexte réalisé par Classe A et l'agneau"));
         QCOMPARE(read(folder() + QStringLiteral("M.rtf")), classmate);
     }
+}
+
+// A name box left empty, or holding only dots and spaces, would save a
+// hidden file or none: every save refuses it, says why, and keeps the text.
+void TstEditor::namelessSaveIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    for (const QString &typed : {QString(), QStringLiteral("   "), QStringLiteral("."), QStringLiteral(".."),
+                                 QStringLiteral(" . . ")}) {
+        for (const QString &how : {QStringLiteral("Btn_Valider"), QStringLiteral("close question"),
+                                   QStringLiteral("Btn_PDF")})
+            QTest::addRow("\"%s\", %s", qPrintable(typed), qPrintable(how)) << typed << how;
+    }
+}
+
+void TstEditor::namelessSaveIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    const QByteArray story = storyFile("Le loup");
+    auto editor = openOn(QStringLiteral("conte.rtf"), story, QStringLiteral("642"));
+    typeText(*editor, QStringLiteral(" et l'agneau"));
+    setName(*editor, typed);
+    if (how == u"close question") {
+        m_services->answers = {MsgAnswer::Oui};
+        editor->close();
+    } else {
+        QVERIFY(click(*editor, how.toUtf8().constData()));
+    }
+    const FakeServices::Message refusal = m_services->messages.constLast();
+    QCOMPARE(refusal.text, QStringLiteral("Le texte n'a pas pu être enregistré : il n'a pas de nom.") + crlf
+                               + QStringLiteral("Écrivez un nom dans la case en haut de la fenêtre, puis "
+                                                "enregistrez de nouveau."));
+    QCOMPARE(refusal.style, int(MsgStyle::Exclamation));
+    QCOMPARE(refusal.title, QStringLiteral("Conteval "));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->focusWidget(), nameBox(*editor));
+    QVERIFY(textArea(*editor)->toPlainText().endsWith(QStringLiteral(" et l'agneau")));
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.rtf")});
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
+}
+
+// The PDF of the story this editor opened or saved is replaced freely;
+// another story's PDF only when the pupil says so, Enter keeping it.
+void TstEditor::pdfOfAnotherStoryAsks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("the story's own PDF") << QStringLiteral("conte") << QList<int>{} << false << true;
+    QTest::newRow("another's, Enter") << QStringLiteral("M") << QList<int>{} << true << false;
+    QTest::newRow("another's, No") << QStringLiteral("M") << QList<int>{MsgAnswer::Non} << true << false;
+    QTest::newRow("another's, Yes") << QStringLiteral("M") << QList<int>{MsgAnswer::Oui} << true << true;
+}
+
+void TstEditor::pdfOfAnotherStoryAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    const QString pdf = folder() + typed + QStringLiteral(".pdf");
+    const QByteArray old = "%PDF-1.4 an older PDF";
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    auto editor = openOn(QStringLiteral("conte.rtf"), storyFile("Le loup"), QStringLiteral("642"));
+    setName(*editor, typed);
+    m_services->answers = answers;
+    QVERIFY(click(*editor, "Btn_PDF"));
+    if (asked) {
+        QCOMPARE(m_services->messages.value(0).text,
+                 QStringLiteral("Le fichier « %1.pdf » existe déjà.").arg(typed) + crlf
+                         + QStringLiteral("Voulez-vous le remplacer par ce texte ?"));
+        QCOMPARE(m_services->messages.value(0).style, MsgStyle::OuiNon | MsgStyle::DefautDeuxieme);
+    }
+    QCOMPARE(m_services->messages.size(), replaced ? (asked ? 2 : 1) : 1);
+    QCOMPARE(read(pdf) != old, replaced);
+    QVERIFY(editor->isVisible());
+    if (!replaced)
+        return;
+    // Once written, it is this story's PDF: the next one asks nothing.
+    m_services->messages.clear();
+    QVERIFY(click(*editor, "Btn_PDF"));
+    QCOMPARE(m_services->messages.size(), 1);
+    QCOMPARE(m_services->messages[0].style, int(MsgStyle::Information));
 }
 
 void TstEditor::savingAgainOverItsLastSaveAsksNothing()
