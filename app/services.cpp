@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -67,8 +66,11 @@ public:
     void endProgram() override
     {
         // Nothing of the program may run after this: no close question, no
-        // unload handler. Leave without unwinding the event loop.
-        std::fflush(nullptr);
+        // unload handler. Leave without unwinding the event loop, and without
+        // flushing stdio: that takes every stream's lock, and the speech
+        // library's thread may hold one for as long as speech-dispatcher keeps
+        // silent. The program writes its files through its own checked write,
+        // never through stdio.
         std::_Exit(EXIT_FAILURE);
     }
 

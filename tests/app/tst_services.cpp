@@ -9,6 +9,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The real message boxes: what the pupil sees and what each button answers.
 class TestServices : public QObject
 {
@@ -119,6 +127,41 @@ private slots:
         QCOMPARE(showMessage(text, 48, QStringLiteral("Fablotin")), 1);
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
+    }
+
+    // The end must not wait for anything another thread may hold: the
+    // speech library reads its socket through a stdio stream, holding that
+    // stream's lock for as long as speech-dispatcher keeps silent.
+    void programEndWaitsForNoOtherThread()
+    {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            FILE *flux = std::tmpfile();
+            std::fputs("en attente", flux);
+            std::thread([flux] {
+                flockfile(flux);
+                std::this_thread::sleep_for(std::chrono::hours(1));
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            endProgram();
+            _exit(0); // never reached: the end's own status is a failure
+        }
+        int status = 0;
+        pid_t ended = 0;
+        // A hang detector: the end is immediate.
+        for (int i = 0; i < 100 && ended == 0; ++i) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+                QTest::qSleep(100);
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            QFAIL("the program's end waited for another thread's lock");
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), EXIT_FAILURE);
     }
 
     void escapeIsARefusal_data()
