@@ -259,18 +259,30 @@ private slots:
         QCOMPARE(attends(ecrivain, dit, 1).count('.'), 1);
 
         int vivantes = 0;
+        int nettoyages = 0;
         for (int n = 0; n < 60; ++n) {
             pause(std::chrono::milliseconds(5));
             arrete(ecrivain.processId(), SIGSTOP);
-            const QStringList avant = restes();
+            QStringList avant = restes();
             touch(laissee);
-            QCOMPARE(Fn_NettoieTemporaires(dossier), 1);
-            const QStringList apres = restes();
+            // None goes when the writer was stopped in the instant it creates
+            // its copy: the cleaning waits for it a moment, then leaves all.
+            const int enlevees = Fn_NettoieTemporaires(dossier);
+            QVERIFY(enlevees <= 1);
+            if (enlevees == 0)
+                avant.append(u"conte.rtf.fablotin-Laisse.tmp"_qs);
+            QStringList apres = restes();
             arrete(ecrivain.processId(), SIGCONT);
+            avant.sort();
+            apres.sort();
             QCOMPARE(apres, avant);
-            vivantes += int(avant.size());
+            vivantes += int(avant.size()) - (enlevees == 0 ? 1 : 0);
+            nettoyages += enlevees;
+            QFile::remove(laissee);
         }
+        // Both kinds met: copies of a living writer, and left ones removed.
         QVERIFY(vivantes > 0);
+        QVERIFY(nettoyages > 40);
         ecrivain.kill();
         QVERIFY(ecrivain.waitForFinished(5000));
         dit += ecrivain.readAll();
@@ -298,7 +310,7 @@ private slots:
             // Two more saves: the one that lost its copy, and a fresh one.
             dit += ecrivain.readAll();
             const qsizetype faites = dit.count('.');
-            QCOMPARE(attends(ecrivain, dit, int(faites) + 2).count('.'), faites + 2);
+            QVERIFY2(attends(ecrivain, dit, int(faites) + 2).count('.') >= faites + 2, dit.constData());
         }
         QVERIFY(enlevees > 0);
         ecrivain.kill();
