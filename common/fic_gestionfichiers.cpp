@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -271,8 +272,8 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
     if (cible.exists())
         copie.setPermissions(cible.permissions());
 
-    // Qt's buffered bytes may never reach the disk while every call says it
-    // succeeded: every byte is written out and checked before the rename.
+    // Every byte is written out, put on the disk and counted before the copy
+    // may replace the file, so that a late failure leaves the old file.
     errno = 0;
     const bool ecrit = copie.write(contenu) == taille && copie.flush() && surLeDisque(copie) && copie.size() == taille;
     if (!ecrit) {
@@ -366,7 +367,12 @@ int Fn_NettoieTemporaires(const QString &Dossier)
         return 0;
     for (const QString &nom : std::as_const(restes)) {
         const QByteArray chemin = QFile::encodeName(dossier.filePath(nom));
-        const Descripteur copie(::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // Open for writing where allowed: network disks lock only such files.
+        constexpr int commun = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::open(chemin.constData(), O_RDWR | commun);
+        if (fd < 0)
+            fd = ::open(chemin.constData(), O_RDONLY | commun);
+        const Descripteur copie(fd);
         if (copie.fd() < 0)
             continue;
         if (::flock(copie.fd(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || !abandonneDepuisLongtemps(copie.fd())))
