@@ -1,17 +1,29 @@
 #include "fic_gestionfichiers.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTime>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace Fic_GestionFichiers {
@@ -88,14 +100,221 @@ QString raisonEchec(const QString &chemin, qint64 taille, int erreur, const QStr
 
 // Asks the system to put the bytes on the disk now, where a late failure
 // (a full network disk, a quota) shows up.
-bool surLeDisque(QSaveFile &fichier)
+bool surLeDisque(QFile &fichier)
 {
 #ifdef Q_OS_UNIX
     return ::fsync(fichier.handle()) == 0;
+#elif defined(Q_OS_WIN)
+    return ::_commit(fichier.handle()) == 0;
 #else
     Q_UNUSED(fichier);
     return true;
 #endif
+}
+
+// The temporary copies: "<name>.fablotin-XXXXXX.tmp", a name no listing of
+// templates (.txt) or stories (.rtf, .pdf) picks up.
+const QString marqueTemporaire = QStringLiteral(".fablotin-");
+const QString finTemporaire = QStringLiteral(".tmp");
+constexpr int lettresTemporaire = 6;
+// The longest file name, in bytes, that common file systems take.
+constexpr qsizetype longueurNomMax = 255;
+// New names drawn when one is taken, and whole writes tried again when the
+// copy vanished under the write.
+constexpr int nomsEssayes = 100;
+constexpr int ecrituresEssayees = 3;
+
+QString nomTemporaire(const QString &nom)
+{
+    static constexpr char lettres[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    QString marque = marqueTemporaire;
+    for (int i = 0; i < lettresTemporaire; ++i)
+        marque += QLatin1Char(lettres[QRandomGenerator::global()->bounded(int(sizeof lettres - 1))]);
+    marque += finTemporaire;
+    // A name near the limit is shortened in the copy only, so that it still
+    // replaces the file; a name past the limit fails at the rename, as it should.
+    QString debut = nom;
+    while (!debut.isEmpty() && (debut + marque).toUtf8().size() > longueurNomMax) {
+        debut.chop(1);
+        if (!debut.isEmpty() && debut.back().isHighSurrogate())
+            debut.chop(1);
+    }
+    return debut + marque;
+}
+
+bool estTemporaire(const QString &nom)
+{
+    static const QRegularExpression forme(QStringLiteral("\\.fablotin-[0-9A-Za-z]{6}\\.tmp$"));
+    return forme.match(nom).hasMatch();
+}
+
+#ifdef Q_OS_UNIX
+// A copy is locked (flock) by its writer for as long as the writer lives; the
+// system drops the lock when the process ends, however it ends. An unlocked
+// copy is a killed write's leftover. The folder itself is locked shared by a
+// writer from the creation of its copy until the copy is locked, and
+// exclusively by the cleaning, so that no copy is taken in between.
+
+// Waiting for a lock held by another process: longer than any creation of a
+// copy or any cleaning takes, short enough that a frozen process delays a
+// write or the start-up only a little.
+constexpr std::chrono::milliseconds patienceVerrou{300};
+
+class Descripteur
+{
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    Descripteur(const Descripteur &) = delete;
+    Descripteur &operator=(const Descripteur &) = delete;
+    ~Descripteur()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+int ouvreDossier(const QString &dossier)
+{
+    return ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+enum class Verrou { Tenu, Occupe, Impossible };
+
+Verrou verrouille(int fd, int operation)
+{
+    if (fd < 0)
+        return Verrou::Impossible;
+    const QDeadlineTimer limite(patienceVerrou);
+    while (::flock(fd, operation | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Verrou::Impossible; // a file system without locks
+        if (limite.hasExpired())
+            return Verrou::Occupe;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Verrou::Tenu;
+}
+
+// True when the name still leads to the open file fd.
+bool memeFichier(int fd, const QByteArray &chemin)
+{
+    struct stat ouvert {};
+    struct stat nomme {};
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(chemin.constData(), &nomme) == 0 && ouvert.st_dev == nomme.st_dev
+           && ouvert.st_ino == nomme.st_ino;
+}
+
+// Where locks do not work, a copy untouched for an hour is no write's any more.
+bool abandonneDepuisLongtemps(int fd)
+{
+    struct stat etat {};
+    return ::fstat(fd, &etat) == 0 && ::time(nullptr) - etat.st_mtime > 3600;
+}
+#endif
+
+enum class Issue { Ecrit, Disparu, Echec };
+struct Tentative {
+    Issue issue;
+    QString raison;
+};
+
+// The copy goes, the old file never having been touched.
+void abandonne(QFile &copie)
+{
+#ifdef Q_OS_UNIX
+    // Removed while still locked, so that only this copy can go.
+    ::unlink(QFile::encodeName(copie.fileName()).constData());
+    copie.close();
+#else
+    copie.remove();
+#endif
+}
+
+// One write through a new temporary copy in dossier, which then replaces chemin.
+Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QByteArray &contenu)
+{
+    const QFileInfo cible(chemin);
+    const qint64 taille = contenu.size();
+#ifdef Q_OS_UNIX
+    const Descripteur dossierOuvert(ouvreDossier(dossier));
+    const bool dossierTenu = verrouille(dossierOuvert.fd(), LOCK_SH) == Verrou::Tenu;
+#endif
+
+    // Created exclusively, under a name of its own, so that two pupils saving
+    // the same story at once never write into one copy.
+    QFile copie;
+    for (int essai = 1;; ++essai) {
+        copie.setFileName(dossier + nomTemporaire(cible.fileName()));
+        errno = 0;
+        if (copie.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        const int erreur = errno;
+        if (!nameTaken(copie.fileName()) || essai == nomsEssayes)
+            return {Issue::Echec, raisonEchec(chemin, taille, erreur, copie.errorString())};
+    }
+
+#ifdef Q_OS_UNIX
+    const QByteArray nomCopie = QFile::encodeName(copie.fileName());
+    // A cleaning may hold the lock for an instant, having found the copy
+    // unlocked; it then removes the copy, which the check below sees.
+    verrouille(copie.handle(), LOCK_EX);
+    if (dossierTenu)
+        ::flock(dossierOuvert.fd(), LOCK_UN);
+    if (!memeFichier(copie.handle(), nomCopie)) {
+        copie.close();
+        return {Issue::Disparu, {}};
+    }
+#endif
+    if (cible.exists())
+        copie.setPermissions(cible.permissions());
+
+    // Every byte is written out, put on the disk and counted before the copy
+    // may replace the file, so that a late failure leaves the old file.
+    errno = 0;
+    const bool ecrit = copie.write(contenu) == taille && copie.flush() && surLeDisque(copie) && copie.size() == taille;
+    if (!ecrit) {
+        const int erreur = errno;
+        const QString texteSysteme = copie.errorString();
+        abandonne(copie);
+        return {Issue::Echec, raisonEchec(chemin, taille, erreur, texteSysteme)};
+    }
+
+#ifdef Q_OS_UNIX
+    errno = 0;
+    if (::rename(nomCopie.constData(), QFile::encodeName(chemin).constData()) != 0) {
+        const int erreur = errno;
+        const QString texteSysteme = qt_error_string(erreur);
+        abandonne(copie);
+        if (erreur == ENOENT && cible.dir().exists())
+            return {Issue::Disparu, {}};
+        return {Issue::Echec, raisonEchec(chemin, taille, erreur, texteSysteme)};
+    }
+    // The rename itself reaches the disk only with the folder. The new file is
+    // in place already: a failure here can no longer give the old one back.
+    if (dossierOuvert.fd() >= 0)
+        ::fsync(dossierOuvert.fd());
+    copie.close();
+#elif defined(Q_OS_WIN)
+    // Until it is closed, the copy cannot be removed: Qt opens it without
+    // FILE_SHARE_DELETE. It must be closed to be renamed.
+    copie.close();
+    const QString source = QDir::toNativeSeparators(copie.fileName());
+    const QString destination = QDir::toNativeSeparators(chemin);
+    if (!::MoveFileExW(reinterpret_cast<const wchar_t *>(source.utf16()),
+                       reinterpret_cast<const wchar_t *>(destination.utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD erreur = ::GetLastError();
+        copie.remove();
+        if (erreur == ERROR_FILE_NOT_FOUND)
+            return {Issue::Disparu, {}};
+        return {Issue::Echec, raisonEchec(chemin, taille, 0, qt_error_string(int(erreur)))};
+    }
+#endif
+    return {Issue::Ecrit, {}};
 }
 
 } // namespace
@@ -111,32 +330,64 @@ WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu)
 {
     if (QString refus = Fn_RefusEcriture(Chemin); !refus.isEmpty())
         return {false, refus};
+    const QFileInfo cible(Chemin);
+    if (cible.isDir() || (cible.exists() && !cible.isWritable()))
+        return {false, raisonEchec(Chemin, Contenu.size(), 0, QString())};
 
-    // QSaveFile writes beside the file and renames only at commit, so the old
-    // file stays whole until the new one is. But Qt 6.4's commit() renames even
-    // when its buffered bytes never reached the disk, and says it succeeded:
-    // every byte is written out and checked before commit() may run.
-    QSaveFile fichier(Chemin);
-    errno = 0;
-    if (!fichier.open(QIODevice::WriteOnly)) {
-        const int erreur = errno;
-        return {false, raisonEchec(Chemin, Contenu.size(), erreur, fichier.errorString())};
+    const QString dossier = cible.absolutePath() + u'/';
+    Fn_NettoieTemporaires(dossier);
+    Tentative tentative{Issue::Disparu, {}};
+    for (int essai = 0; essai < ecrituresEssayees && tentative.issue == Issue::Disparu; ++essai)
+        tentative = ecritParCopie(Chemin, dossier, Contenu);
+    switch (tentative.issue) {
+    case Issue::Ecrit:
+        return {};
+    case Issue::Disparu:
+        return {false, raisonEchec(Chemin, Contenu.size(), ENOENT, qt_error_string(ENOENT))};
+    case Issue::Echec:
+        break;
     }
-    errno = 0;
-    const bool ecrit = fichier.write(Contenu) == Contenu.size() && fichier.flush() && surLeDisque(fichier)
-                       && fichier.size() == Contenu.size();
-    if (!ecrit) {
-        const int erreur = errno;
-        const QString texteSysteme = fichier.errorString();
-        fichier.cancelWriting(); // the half-written copy goes; the old file was never touched
-        return {false, raisonEchec(Chemin, Contenu.size(), erreur, texteSysteme)};
+    return {false, tentative.raison};
+}
+
+int Fn_NettoieTemporaires(const QString &Dossier)
+{
+    const QDir dossier(Dossier);
+    QStringList restes = dossier.entryList({QStringLiteral("*.fablotin-??????.tmp")},
+                                           QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    restes.removeIf([](const QString &nom) { return !estTemporaire(nom); });
+    if (restes.isEmpty())
+        return 0;
+
+    int enleves = 0;
+#ifdef Q_OS_UNIX
+    const Descripteur dossierOuvert(ouvreDossier(dossier.absolutePath()));
+    // A write is creating its copy and will lock it in an instant: try later.
+    if (verrouille(dossierOuvert.fd(), LOCK_EX) == Verrou::Occupe)
+        return 0;
+    for (const QString &nom : std::as_const(restes)) {
+        const QByteArray chemin = QFile::encodeName(dossier.filePath(nom));
+        // Open for writing where allowed: network disks lock only such files.
+        constexpr int commun = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::open(chemin.constData(), O_RDWR | commun);
+        if (fd < 0)
+            fd = ::open(chemin.constData(), O_RDONLY | commun);
+        const Descripteur copie(fd);
+        if (copie.fd() < 0)
+            continue;
+        if (::flock(copie.fd(), LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || !abandonneDepuisLongtemps(copie.fd())))
+            continue; // its writer lives
+        if (memeFichier(copie.fd(), chemin) && ::unlink(chemin.constData()) == 0)
+            ++enleves;
     }
-    errno = 0;
-    if (!fichier.commit()) {
-        const int erreur = errno;
-        return {false, raisonEchec(Chemin, Contenu.size(), erreur, fichier.errorString())};
+#else
+    // An open copy cannot be removed: its writer lives.
+    for (const QString &nom : std::as_const(restes)) {
+        if (QFile::remove(dossier.filePath(nom)))
+            ++enleves;
     }
-    return {};
+#endif
+    return enleves;
 }
 
 bool Fn_FichierExiste(const QString &Chemin)

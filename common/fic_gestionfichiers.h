@@ -32,7 +32,16 @@ QString Fn_RefusEcriture(const QString &Chemin);
 
 // Replaces the file Chemin by Contenu completely, or leaves the old file byte
 // for byte as it was and says why. Every write of the program goes through it.
+// The bytes go first to a temporary copy beside the file, named
+// "<name>.fablotin-XXXXXX.tmp" (six random letters or digits), which then
+// replaces the file in one step. A process killed midway leaves at most that
+// copy, which the next write into the folder removes.
 WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu);
+
+// Removes the temporary copies that killed writes left in the folder Dossier,
+// never one that a living write, of this process or another, still fills.
+// Returns how many went. Costs one reading of the folder when there are none.
+int Fn_NettoieTemporaires(const QString &Dossier);
 
 // Name with every character that would leave the intended folder or that a
 // file name cannot hold replaced by "_". Keeps "?", which patterns use.

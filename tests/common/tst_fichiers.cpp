@@ -175,6 +175,8 @@ private slots:
                                      << u"le dossier n'existe pas"_qs;
         QTest::newRow("a folder of that name") << u"classe/dossier.rtf"_qs << 100 << -1LL << false
                                                << u"un dossier porte déjà ce nom"_qs;
+        QTest::newRow("longest name") << u"classe/"_qs + QString(251, u'b') + u".rtf"_qs << 100 << -1LL << false
+                                      << QString();
         QTest::newRow("name too long") << u"classe/"_qs + QString(296, u'b') + u".rtf"_qs << 100 << -1LL << false
                                        << u"le nom du fichier est trop long"_qs;
         QTest::newRow("link out of the folder") << u"classe/lien.rtf"_qs << 100 << -1LL << false
@@ -227,7 +229,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(*rendu), raison);
 
         if (raison.isEmpty()) {
+            // The story, and no copy left beside it.
             QCOMPARE(contenu(r + cible), nouveau);
+            QStringList attendus = avant;
+            if (!attendus.contains(QFileInfo(cible).fileName()))
+                attendus.append(QFileInfo(cible).fileName());
+            attendus.sort();
+            QStringList apres = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            apres.sort();
+            QCOMPARE(apres, attendus);
         } else {
             // Nothing changed: the old file byte for byte, no half-written copy beside it.
             QCOMPARE(contenu(r + cible), avantCible);
