@@ -389,6 +389,8 @@ void Fablotin::demarrage()
     FinDeLigne = QStringLiteral("\r\n");
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
+    // What a save cut short by a kill or a power cut left beside the stories.
+    Fic_GestionFichiers::Fn_NettoieTemporaires(CheminProgramme);
 
     afficheSplash();
 

@@ -118,6 +118,21 @@ private slots:
         QVERIFY(services.messages.isEmpty());
     }
 
+    // A save killed midway leaves a temporary copy beside the stories; the
+    // next start clears it, and nothing else.
+    void startupClearsWhatAKilledSaveLeft()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        dossier.ecrit(u"Léa_3F.rtf"_qs, "{\\rtf1 Léa}");
+        dossier.ecrit(u"Léa_3F.rtf.fablotin-a8F3kQ.tmp"_qs, "{\\rtf1 Lé");
+        Ecran ecran(dossier);
+        QStringList laisses = QDir(dossier.chemin()).entryList(QDir::Files | QDir::Hidden);
+        laisses.sort();
+        QCOMPARE(laisses, (QStringList{u"Léa_3F.rtf"_qs, u"conte.txt"_qs}));
+    }
+
     void startupWithTwoTemplatesWaitsForAChoice()
     {
         FakeServices services;
