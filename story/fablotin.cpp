@@ -32,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -432,6 +433,13 @@ void Fablotin::chargeTrame()
     const int ligne = ligneChoisie(Liste_Fichiers);
     if (ligne < 0)
         return;
+    // A key press selects its row twice, the second time after the refusal
+    // has set the list back: the pupil is told once.
+    if (ligne == trameRefusee) {
+        const QSignalBlocker bloque(Liste_Fichiers);
+        Liste_Fichiers->setCurrentRow(trameChargee);
+        return;
+    }
     const QString nom = Liste_Fichiers->item(ligne)->text();
 
     const auto inutilisable = [this](const QString &pourquoi) {
@@ -493,6 +501,8 @@ void Fablotin::chargeTrame()
 void Fablotin::refuseTrame(const QString &message, int style)
 {
     showMessage(message, style, windowTitle());
+    trameRefusee = ligneChoisie(Liste_Fichiers);
+    QTimer::singleShot(0, this, [this] { trameRefusee = -1; });
     const QSignalBlocker bloque(Liste_Fichiers);
     Liste_Fichiers->setCurrentRow(trameChargee);
     if (trameChargee < 0)

@@ -76,6 +76,9 @@ private:
     bool questionEnCours = false;
     // Row of Liste_Fichiers whose template is in LignesTrame, -1 for none.
     int trameChargee = -1;
+    // Row of the template just refused, until the gesture that picked it
+    // has run its course.
+    int trameRefusee = -1;
 
     QPointer<frmSplash> splash;
 

@@ -454,6 +454,35 @@ private slots:
         QCOMPARE(ecran.texte(), u"Mon héros"_qs);
     }
 
+    // Picked with the keyboard, a refused template is refused once: the list
+    // selects it twice in one key press.
+    void templateRefusedOnceWhenPickedWithTheKeyboard_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("End") << int(Qt::Key_End);
+    }
+
+    void templateRefusedOnceWhenPickedWithTheKeyboard()
+    {
+        QFETCH(int, touche);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        dossier.ecrit(u"vide.txt"_qs, QByteArray());
+        Ecran ecran(dossier);
+        ecran.choisitTrame(0);
+        ecran.trames()->setFocus();
+        QTest::keyClick(ecran.trames(), Qt::Key(touche));
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].text, u"Désolé, cette trame de récit est vide !"_qs);
+        QCOMPARE(ecran.trameChoisie(), 0);
+        QCOMPARE(ecran.compteur(), u"1/3"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(ecran.trameChoisie(), 0);
+    }
+
     void templateWithoutRoomIsRefused_data()
     {
         QTest::addColumn<QStringList>("lignes");
