@@ -19,9 +19,11 @@ constexpr int delaiOuverture = 20000;
 constexpr int delaiPhrase = 20000;
 constexpr int delaiParCaractere = 200;
 
-// Fewer than this many milliseconds for the thread to end when the window
-// closes; a thread stuck in speech-dispatcher is left to the program's end.
+// Fewer than this many milliseconds for an idle voice's thread to end when
+// the program ends; a moment only for one that waits for speech-dispatcher,
+// which may never answer: that thread is left to the program's end.
 constexpr int delaiFin = 3000;
+constexpr int delaiFinEnAttente = 200;
 
 // The French locale to use: France first, else any other French one.
 std::optional<QLocale> localeFrancaise(const QList<QLocale> &locales)
@@ -120,6 +122,7 @@ QtSpeechEngine::QtSpeechEngine(QObject *parent)
     m_delai.setSingleShot(true);
     connect(&m_delai, &QTimer::timeout, this, [this] {
         const bool ouverture = m_status == Status::Starting;
+        m_sansReponse = true;
         unavailable(ouverture ? QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne répond pas")
                               : QStringLiteral("le service de synthèse vocale a cessé de répondre"));
         if (!ouverture)
@@ -132,7 +135,8 @@ QtSpeechEngine::~QtSpeechEngine()
     if (!m_thread)
         return;
     m_thread->quit();
-    if (m_thread->wait(QDeadlineTimer(delaiFin)))
+    const bool enAttente = m_status == Status::Starting || m_delai.isActive() || m_sansReponse;
+    if (m_thread->wait(QDeadlineTimer(enAttente ? delaiFinEnAttente : delaiFin)))
         delete m_thread;
     // Otherwise the thread is stuck in a call to speech-dispatcher: it is
     // left running (and its memory kept) until the program ends.

@@ -39,4 +39,6 @@ private:
     // not taken for the answer to the next.
     int m_demande = 0;
     QTimer m_delai;
+    // speech-dispatcher once left a call unanswered: the thread may be stuck.
+    bool m_sansReponse = false;
 };

@@ -214,15 +214,17 @@ class Desktop:
         os.environ.update(DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
                           XDG_RUNTIME_DIR=self.env["XDG_RUNTIME_DIR"])
 
-    def start_program(self, program):
-        """Fablotin in a fresh program folder of its own, beside one template."""
+    def start_program(self, program, templates=None, env=None):
+        """Fablotin in a fresh program folder of its own, beside its templates
+        (by default one, conte.txt), with env added to its environment."""
         folder = os.path.join(self.folder, "programme")
         os.mkdir(folder)
         shutil.copy2(program, folder)
-        with open(os.path.join(folder, "conte.txt"), "wb") as template:
-            template.write(TEMPLATE)
+        for name, content in (templates or {"conte.txt": TEMPLATE}).items():
+            with open(os.path.join(folder, name), "wb") as template:
+                template.write(content)
         # Published to the accessibility bus even with no screen reader running.
-        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
         # The sanitizer build, if it is one, leaves the desktop's libraries alone.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "asan.supp")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "suppressions=" + suppressions]))
