@@ -161,9 +161,39 @@ void longTemplateLineBench(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// Taking that long proposal: its whole text goes into Saisie_Récit, which
+// lays it out and paints it.
+void takeLongProposalBench(benchmark::State &state)
+{
+    TitreAppli = QStringLiteral("Conteval");
+    FinDeLigne = QStringLiteral("\r\n");
+    const FakeServices services;
+    QTemporaryDir dir;
+    const QString line = pastedText(state.range(0) * 1024).replace(u'\n', u' ');
+    {
+        QFile file(dir.filePath(QStringLiteral("longue.txt")));
+        const QByteArray bytes = Cp1252::encode(QStringLiteral("Que se passe-t-il ?\r\n") + line
+                                                + QStringLiteral("\r\nCourt.\r\n"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+            state.SkipWithError("the template could not be written");
+    }
+    Fablotin window(dir.path());
+    window.show();
+    QApplication::processEvents();
+    auto *proposals = window.findChild<QListWidget *>(QStringLiteral("Liste_Réponses"));
+    for (auto _ : state) {
+        proposals->setCurrentRow(1);
+        proposals->setCurrentRow(0);
+        QApplication::processEvents();
+        window.repaint();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(exportBench)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(readStoryBench)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(openEditorBench)->ArgsProduct({{1, 5, 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(longTemplateLineBench)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(takeLongProposalBench)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
