@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr qsizetype megabyte = 1024 * 1024;
+constexpr qsizetype megabyte = qsizetype(1024) * 1024;
 
 // What a pupil might paste: French prose with accents, typographic quotes,
 // "€" and "œ" (Windows-1252 bytes above 0x7F), a character Windows-1252
