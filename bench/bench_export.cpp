@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -94,22 +96,22 @@ void readStoryBench(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// The French dictionary when the second argument is 1, none when it is 0.
+void useDictionary(benchmark::State &state)
+{
+    static const std::shared_ptr<const Speller> french =
+            NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
+    if (state.range(1) != 0 && !french)
+        state.SkipWithError("no French dictionary (Debian: hunspell-fr)");
+    SpellChecker::shared().setSpeller(state.range(1) != 0 ? french : nullptr);
+}
+
 // The editor opening on the story file, shown and painted once; with the
 // French dictionary ready, as it is once the program has started, when the
 // second argument is 1.
 void openEditorBench(benchmark::State &state)
 {
-    if (state.range(1) != 0) {
-        static const std::shared_ptr<const Speller> french =
-                NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
-        if (!french) {
-            state.SkipWithError("no French dictionary (Debian: hunspell-fr)");
-            return;
-        }
-        SpellChecker::shared().setSpeller(french);
-    } else {
-        SpellChecker::shared().setSpeller(nullptr);
-    }
+    useDictionary(state);
     TitreAppli = QStringLiteral("Conteval");
     FinDeLigne = QStringLiteral("\r\n");
     const FakeServices services;
@@ -128,6 +130,37 @@ void openEditorBench(benchmark::State &state)
         QApplication::processEvents();
         editor.repaint();
         benchmark::DoNotOptimize(editor.isVisible());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// One character typed at the start of the opened story, and the text area
+// painted again: Qt lays the whole paragraph out again, and the spell
+// checker checks it again, when the dictionary is ready (second argument 1).
+void typeInEditorBench(benchmark::State &state)
+{
+    TitreAppli = QStringLiteral("Conteval");
+    FinDeLigne = QStringLiteral("\r\n");
+    const FakeServices services;
+    useDictionary(state);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QString name = QStringLiteral("Classe_A00.rtf");
+    {
+        QFile file(folder + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(storyBytes(state.range(0) * megabyte)) < 0)
+            state.SkipWithError("the story file could not be written");
+    }
+    ScriptEchange = editorScript(folder, name, QSize(648, 520));
+    TexteRTF_Edit editor;
+    editor.show();
+    QApplication::processEvents();
+    auto *area = editor.findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
+    for (auto _ : state) {
+        QTextCursor cursor(area->document());
+        cursor.insertText(QStringLiteral("a"));
+        QApplication::processEvents();
+        area->viewport()->repaint();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -197,3 +230,4 @@ BENCHMARK(readStoryBench)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond
 BENCHMARK(openEditorBench)->ArgsProduct({{1, 5, 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(longTemplateLineBench)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(takeLongProposalBench)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(typeInEditorBench)->ArgsProduct({{1, 5, 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Complexity();
