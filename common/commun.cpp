@@ -4,12 +4,14 @@ namespace Commun {
 
 QString Fn_Remplace(const QString &Texte, const QString &Cherche, const QString &Par)
 {
-    if (Cherche.isEmpty())
+    const qsizetype first = Cherche.isEmpty() ? -1 : Texte.indexOf(Cherche);
+    // Nothing to replace: the text itself, shared rather than copied.
+    if (first < 0)
         return Texte;
     QString r;
     r.reserve(Texte.size());
     qsizetype from = 0;
-    for (qsizetype p = Texte.indexOf(Cherche); p >= 0; p = Texte.indexOf(Cherche, from)) {
+    for (qsizetype p = first; p >= 0; p = Texte.indexOf(Cherche, from)) {
         r += QStringView(Texte).mid(from, p - from);
         r += Par;
         from = p + Cherche.size();

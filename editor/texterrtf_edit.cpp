@@ -353,6 +353,14 @@ void TexteRTF_Edit::chargeFichier(const QString &chemin)
         contenu = fichier.readAll();
 
     const RtfReadResult resultat = readRtf(contenu, *document);
+    // Qt lays the text out at the width without a scroll bar, shows the bar
+    // when the text is long and lays it all out again, narrower: the bar is
+    // on for the first layout and as needed afterwards, so that a long text
+    // is laid out once.
+    Saisie_texte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QMetaObject::invokeMethod(
+            Saisie_texte, [zone = Saisie_texte] { zone->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); },
+            Qt::QueuedConnection);
     if (resultat.ok)
         return;
 

@@ -5,6 +5,7 @@
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "longlines.h"
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
@@ -200,7 +201,7 @@ void Fablotin::setupTemplateRow()
 
 void Fablotin::setupQuestion()
 {
-    Etiq_Question = new QLabel(this);
+    Etiq_Question = new LongLineLabel(this);
     Etiq_Question->setObjectName(QStringLiteral("Etiq_Question"));
     Etiq_Question->setGeometry(8, 60, 625, 21);
     Etiq_Question->setTextFormat(Qt::PlainText);
@@ -214,6 +215,7 @@ void Fablotin::setupQuestion()
     Liste_Reponses->setObjectName(QStringLiteral("Liste_Réponses"));
     Liste_Reponses->setGeometry(8, 84, 625, 258);
     Liste_Reponses->setFont(arial(9.75, false));
+    Liste_Reponses->setItemDelegate(new LongLineDelegate(Liste_Reponses));
     Liste_Reponses->setAccessibleName(QStringLiteral("Propositions"));
 }
 

@@ -16,10 +16,10 @@ const QString storyHeader = QStringLiteral(
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs24 ");
 
-QString rtfText(const QString &text)
+// Appends text as RTF text to rtf: written straight into the document, a
+// long text is never copied whole on the way.
+void appendRtfText(QString &rtf, const QString &text)
 {
-    QString rtf;
-    rtf.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         switch (c.unicode()) {
@@ -44,20 +44,31 @@ QString rtfText(const QString &text)
             break;
         }
     }
-    return rtf;
 }
 
 } // namespace
 
 QString storyDocument(const QStringList &texts, const QString &author)
 {
-    QString document = storyHeader + crlf;
+    // Room for the texts and a little more: most characters are written as
+    // they are, so the document grows once or twice, not at every doubling.
+    qsizetype size = storyHeader.size() + author.size() + 64;
+    for (const QString &text : texts)
+        size += text.size() + 1;
+    QString document;
+    document.reserve(size + size / 16);
+    document += storyHeader;
+    document += crlf;
     for (const QString &text : texts) {
-        if (!text.isEmpty())
-            document += rtfText(text) + u' ';
+        if (!text.isEmpty()) {
+            appendRtfText(document, text);
+            document += u' ';
+        }
     }
-    document += QLatin1String("\\par ") + crlf;
-    document += QStringLiteral("Texte réalisé par ") + rtfText(Commun::trimSpaces(author));
+    document += QLatin1String("\\par ");
+    document += crlf;
+    document += QStringLiteral("Texte réalisé par ");
+    appendRtfText(document, Commun::trimSpaces(author));
     document += u'}';
     return Commun::Fn_Remplace(document, QStringLiteral("  "), QStringLiteral(" "));
 }

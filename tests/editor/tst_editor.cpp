@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -85,6 +87,8 @@ private slots:
 
     // Opening and closing.
     void openingOnAStoryShowsItAndClosesSilently();
+    void openingLaysALongStoryOutOnce_data();
+    void openingLaysALongStoryOutOnce();
     void toolbarsHoldTheirButtonsInOrder();
     void toolsCoverNoDesignControl_data();
     void toolsCoverNoDesignControl();
@@ -343,6 +347,51 @@ void TstEditor::openingOnAStoryShowsItAndClosesSilently()
     QVERIFY(m_services->messages.isEmpty());
     QCOMPARE(savedName(), QStringLiteral("Classe_A3F.rtf"));
     QCOMPARE(read(folder() + QStringLiteral("Classe_A3F.rtf")), story);
+}
+
+void TstEditor::openingLaysALongStoryOutOnce_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::addColumn<int>("widths"); // widths the text is laid out at on showing
+
+    // A short story opens at the full width; a long one at the width
+    // beside its scroll bar, once, not first without it and then again.
+    QTest::newRow("one line") << 1 << false << 2;
+    QTest::newRow("two thousand lines") << 2000 << true << 1;
+}
+
+void TstEditor::openingLaysALongStoryOutOnce()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, scrollBar);
+    QFETCH(int, widths);
+
+    QByteArray body;
+    for (int i = 0; i < lines; ++i)
+        body += (i > 0 ? "\\line " : "") + QByteArray("Il \xe9tait une fois un chat.");
+    const QString name = QStringLiteral("Classe_A3F.rtf");
+    QFile file(folder() + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(storyFile(body)) > 0);
+    file.close();
+    ScriptEchange = QStringLiteral("[CHEMIN_DESTINATION]") + folder() + crlf + QStringLiteral("[FICHIER_RTF]")
+                    + name + crlf;
+    TexteRTF_Edit editor;
+    QList<qreal> laidOutWidths;
+    connect(textArea(editor)->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+            this, [&laidOutWidths](const QSizeF &size) {
+                if (!laidOutWidths.contains(size.width()))
+                    laidOutWidths.append(size.width());
+            });
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QCoreApplication::processEvents();
+
+    // The story's paragraph and the author's line.
+    QCOMPARE(textArea(editor)->document()->blockCount(), 2);
+    QCOMPARE(textArea(editor)->verticalScrollBar()->isVisible(), scrollBar);
+    QCOMPARE(laidOutWidths.size(), widths);
 }
 
 void TstEditor::screenReadersHearFrenchNames_data()

@@ -3,6 +3,7 @@
 #include "fakeservices.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "longlines.h"
 #include "tube.h"
 
 #include <QAccessible>
@@ -325,6 +326,64 @@ private slots:
 
         ecran.choisitTrame(0);
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
+    }
+
+    // ---- Long template lines ------------------------------------------------
+
+    void longLinesShowTheirStart_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+
+        const QString mille = QString(maxShownCharacters, u'a');
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("short") << u"Un petit chat."_qs << u"Un petit chat."_qs;
+        QTest::newRow("as long as shown") << mille << mille;
+        QTest::newRow("one more") << mille + u'b' << mille + u'…';
+        // A character beyond Unicode's first plane is two UTF-16 units: never cut in two.
+        const QString avantEmoji = QString(maxShownCharacters - 1, u'a');
+        QTest::newRow("emoji across the end") << avantEmoji + u"🐉b"_qs << avantEmoji + u'…';
+        QTest::newRow("emoji at the end") << mille.left(maxShownCharacters - 2) + u"🐉b"_qs
+                                          << mille.left(maxShownCharacters - 2) + u"🐉…"_qs;
+    }
+
+    void longLinesShowTheirStart()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QCOMPARE(shownPart(line), shown);
+    }
+
+    // A question and a proposal of 100,000 characters (about 700,000 pixels
+    // wide): the label and the list measure only their start, the pupil takes
+    // the proposal whole, and the window goes on answering.
+    void longLinesKeepTheirWholeText()
+    {
+        FakeServices services;
+        Dossier dossier;
+        QString longue;
+        while (longue.size() < 100'000)
+            longue += u"Il était une fois un dragon qui n’aimait pas le feu. "_qs;
+        dossier.trame(u"longue.txt"_qs, {longue + u'?', longue, u"Court."_qs, u"----"_qs, u"Et après ?"_qs});
+        Ecran ecran(dossier);
+
+        QCOMPARE(ecran.question(), longue + u'?');
+        QCOMPARE(ecran.textesProposes(), (QStringList{longue, u"Court."_qs}));
+        const int largeur = ecran.window.width();
+        QVERIFY2(ecran.w<QLabel>("Etiq_Question")->sizeHint().width() < 20 * largeur,
+                 qPrintable(QString::number(ecran.w<QLabel>("Etiq_Question")->sizeHint().width())));
+        QVERIFY2(ecran.propositions()->sizeHintForColumn(0) < 20 * largeur,
+                 qPrintable(QString::number(ecran.propositions()->sizeHintForColumn(0))));
+        QVERIFY(!ecran.window.grab().isNull());
+
+        ecran.prendProposition(0);
+        QCOMPARE(ecran.texte(), longue);
+        ecran.suivant();
+        QCOMPARE(ecran.compteur(), u"2/2"_qs);
+        QCOMPARE(ecran.question(), u"Et après ?"_qs);
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), longue);
+        QVERIFY(services.messages.isEmpty());
     }
 
     // ---- Author and new story ---------------------------------------------
