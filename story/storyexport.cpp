@@ -36,7 +36,14 @@ void appendRtfText(QString &rtf, const QString &text)
         case u'\n':
             rtf += QLatin1String("\\line ");
             break;
+        case u'\t':
+            rtf += QLatin1String("\\tab ");
+            break;
         default:
+            // Other control characters (a NUL from a template, an escape
+            // from a paste) would end or garble the file for its readers.
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                break;
             if (Cp1252::canEncode(c))
                 rtf += c;
             else

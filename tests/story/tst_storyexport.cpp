@@ -51,6 +51,11 @@ private slots:
             << u"Il pleut.\\line Il vente.\\line Il neige.\\line Fin. \\par \r\nTexte réalisé par Moi}"_qs;
         QTest::newRow("space before a line break collapses")
             << QStringList{u"fin \nsuite"_qs} << u"Moi"_qs << u"fin \\line suite \\par \r\nTexte réalisé par Moi}"_qs;
+        // A template's or a paste's control bytes would end or garble the
+        // file for the programs that read it.
+        QTest::newRow("control characters left out, a tab as \\tab")
+            << QStringList{QStringLiteral("un\0deux\x01\x1b\x7f\x0b\x0ctrois\tquatre")} << QStringLiteral("M\0oi")
+            << u"undeuxtrois\\tab quatre \\par \r\nTexte réalisé par Moi}"_qs;
     }
 
     void documentBody()
@@ -60,8 +65,11 @@ private slots:
         QFETCH(QString, body);
         const QString document = storyDocument(texts, author);
         QCOMPARE(document, Cp1252::decode(header) + body);
-        for (QChar c : document)
+        for (QChar c : document) {
             QVERIFY(Cp1252::canEncode(c));
+            QVERIFY(c >= u' ' || c == u'\r' || c == u'\n');
+            QVERIFY(c != QChar(0x7F));
+        }
     }
 
     void longStoryCollapsesToTheEnd()
