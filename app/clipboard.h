@@ -10,11 +10,12 @@ class QTextEdit;
 
 // What the clipboard (or, on X11, the mouse selection) holds, copied whole
 // into data of our own before anything is inserted. The data Qt hands out are
-// read from their owner, often another program, and Qt drops them when that
-// owner goes away in the middle of a read; a paste that went on reading them
-// would crash. Each read is checked: the snapshot holds every format a text
-// box reads (Markdown when offered first, Qt's rich text, HTML, plain text),
-// or nothing at all.
+// read from their owner, often another program, as the paste goes: once that
+// owner has gone they offer no format at all, on which Qt 6.4's text boxes
+// crash, and Qt may delete them whenever the clipboard changes, even in the
+// middle of a paste that still reads them. Each read is checked: the snapshot
+// holds every format a text box reads (Markdown when offered first, Qt's rich
+// text, HTML, plain text), or nothing at all.
 std::unique_ptr<QMimeData> clipboardSnapshot(QClipboard::Mode mode = QClipboard::Clipboard);
 
 // The same, of any data that may be dropped while they are read.
