@@ -1,5 +1,6 @@
 #include "texterrtf_edit.h"
 
+#include "clipboard.h"
 #include "commun.h"
 #include "editorfiles.h"
 #include "fic_gestionfichiers.h"
@@ -222,6 +223,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_texte->document()->setDefaultFont(arial);
     connect(Saisie_texte, &QTextEdit::textChanged, this, [this] { Modifie = true; });
     attachSpelling(Saisie_texte);
+    attachWholePaste(Saisie_texte);
 
     Coche_CopieBibliothèque = new QCheckBox(
             QStringLiteral("Mettre ou actualiser la copie du fichier dans la bibliothèque"), this);
@@ -822,7 +824,7 @@ void TexteRTF_Edit::copier()
 
 void TexteRTF_Edit::coller()
 {
-    remplaceSelection(controleTexteActif(), QGuiApplication::clipboard()->text());
+    remplaceSelection(controleTexteActif(), clipboardSnapshot()->text());
     Modifie = true;
 }
 

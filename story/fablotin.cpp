@@ -1,5 +1,6 @@
 #include "fablotin.h"
 
+#include "clipboard.h"
 #include "commun.h"
 #include "cp1252.h"
 #include "fic_gestionfichiers.h"
@@ -264,6 +265,7 @@ void Fablotin::setupAnswer()
     setColour(Saisie_Recit, QPalette::Text, marine);
     Etiq[2]->setBuddy(Saisie_Recit);
     attachSpelling(Saisie_Recit);
+    attachWholePaste(Saisie_Recit);
 }
 
 void Fablotin::setupAuthor()
