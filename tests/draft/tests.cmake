@@ -1,0 +1,4 @@
+fablotin_add_test(tst_draft
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_draft.cpp
+    LIBS draft
+    LABELS draft)
