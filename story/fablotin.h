@@ -1,15 +1,19 @@
 #pragma once
 
+#include "draft.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class ReadAloud;
 struct Sentence;
@@ -33,6 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupWindow();
@@ -46,6 +51,7 @@ private:
     void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
+    void Btn_Nouveau_Click();
     void nouveauRecit();
     void chargeTrame();
     void refuseTrame(const QString &message);
@@ -57,6 +63,14 @@ private:
     void Liste_Reponses_Click();
     void Saisie_nomfic_Change();
     void Btn_VersTTexte_Click();
+
+    void ouvreEditeur(const EditorDraft *brouillon);
+
+    void setupBrouillon();
+    void proposeBrouillon();
+    StoryDraft etatRecit() const;
+    void reprendRecit(const StoryDraft &brouillon);
+    void ecritBrouillon();
 
     void quandLibre(void (Fablotin::*action)());
     void laissePasserEvenements();
@@ -77,6 +91,18 @@ private:
     int trameChargee = -1;
 
     QPointer<frmSplash> splash;
+
+    // Drafts of the story in progress: written a moment after each change and
+    // at close, once start-up has offered the last one back.
+    QTimer *minuterieBrouillon = nullptr;
+    bool brouillonsActifs = false;
+    std::optional<StoryDraft> dernierBrouillon;
+    // The template of a story taken back from a draft, when the list lacks it.
+    QString trameReprise;
+    // The work that went into the last story exported, and into the last one
+    // saved from the editor.
+    std::optional<StoryDraft> recitExporte;
+    std::optional<StoryDraft> recitEnregistre;
 
     QLabel *LogoTavik = nullptr;
     std::array<QLabel *, 3> Etiq{};

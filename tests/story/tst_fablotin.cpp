@@ -3,6 +3,7 @@
 #include "fakeservices.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "testdrafts.h"
 #include "tube.h"
 
 #include <QAccessible>
@@ -86,6 +87,8 @@ class TestFablotin : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { brouillonsDeTest(); }
+
     // ---- Start-up ----------------------------------------------------------
 
     void startupWithoutTemplateTellsAndEnds()
@@ -267,6 +270,7 @@ private slots:
         // What was typed went to slot 0, which question 0 shows again.
         QCOMPARE(ecran.texte(), u"Avant tout"_qs);
 
+        services.answers = {MsgAnswer::Oui}; // wipe what was typed
         ecran.clique("Btn_Nouveau");
         QVERIFY(ecran.trames()->isEnabled());
         QCOMPARE(ecran.trameChoisie(), 0);
@@ -325,6 +329,7 @@ private slots:
         ecran.tapeAuteur(u"Classe A"_qs);
         QVERIFY(ecran.bouton("Btn_VersTTexte")->isVisible());
 
+        services.answers = {MsgAnswer::Oui}; // wipe the answers
         ecran.clique("Btn_Nouveau");
         QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
         QVERIFY(!ecran.auteur()->isVisible());
@@ -512,7 +517,9 @@ private slots:
             QVERIFY(creeTube(a));
 
         const GardeTube garde(a);
+        services.answers = {MsgAnswer::Oui}; // wipe the author
         ecran.clique("Btn_Nouveau");
+        QCOMPARE(services.messages.takeFirst().style, MsgStyle::OuiNon | MsgStyle::DefautDeuxieme);
         QCOMPARE(services.messages.size(), 1);
         QCOMPARE(services.messages[0].style, 48);
         QVERIFY(services.messages[0].text.contains(u"« a.txt »"_qs));
