@@ -80,6 +80,16 @@ void removeEditor()
     QFile::remove(editorPath());
 }
 
+void removeLeftovers()
+{
+    const QDir dossier(folder());
+    const QStringList restes = dossier.entryList({QStringLiteral("recit.brouillon.*"),
+                                                  QStringLiteral("editeur.brouillon.*")},
+                                                 QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &reste : restes)
+        QFile::remove(dossier.filePath(reste));
+}
+
 void keepAside(bool story, bool editor)
 {
     QStringList drafts;

@@ -42,6 +42,10 @@ bool writeEditor(const EditorDraft &draft);
 void removeStory();
 void removeEditor();
 
+// Removes what writes killed midway left beside the drafts (the unfinished
+// copies, named after a draft); the drafts themselves are never touched.
+void removeLeftovers();
+
 // Moves the drafts there are (those asked for) into a new subfolder of
 // asideFolder(), then drops the oldest subfolders beyond KeptAside.
 void keepAside(bool story = true, bool editor = true);

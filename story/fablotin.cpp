@@ -701,6 +701,7 @@ void Fablotin::setupBrouillon()
 // applied, only set aside.
 void Fablotin::proposeBrouillon()
 {
+    Drafts::removeLeftovers();
     const Drafts::Found<StoryDraft> recit = Drafts::readStory();
     const Drafts::Found<EditorDraft> texte = Drafts::readEditor();
     const bool recitAbime = recit.there && !recit.draft;

@@ -416,6 +416,23 @@ private slots:
                                       u"Auteur 7"_qs}));
     }
 
+    void leftoversGoDraftsStay()
+    {
+        QVERIFY(Drafts::writeStory(troisQuestions()));
+        QVERIFY(Drafts::writeEditor(unTexte()));
+        Drafts::keepAside(false, true);
+        QVERIFY(Drafts::writeEditor(unTexte()));
+        for (const char *reste : {"recit.brouillon.aB3xYz", "editeur.brouillon.Q1w2E3", "notes.txt"}) {
+            QFile f(Drafts::folder() + QString::fromLatin1(reste));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Drafts::removeLeftovers();
+        QCOMPARE(QDir(Drafts::folder()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{u"editeur.brouillon"_qs, u"notes.txt"_qs, u"recit.brouillon"_qs}));
+        QCOMPARE(QDir(Drafts::asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QVERIFY(Drafts::readStory().draft);
+    }
+
     void keepingAsideNothingMakesNoFolder()
     {
         Drafts::keepAside();
