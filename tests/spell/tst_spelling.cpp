@@ -539,6 +539,7 @@ private:
     // The story file the main window writes for one answer and an author.
     QByteArray exportedStory(std::shared_ptr<const Speller> speller)
     {
+        brouillonsDeTest(); // each export starts afresh, not from the last one's draft
         FakeServices services;
         SpellChecker::shared().setSpeller(speller);
         QTemporaryDir folder;
