@@ -807,6 +807,8 @@ void Fablotin::ecritBrouillon()
 void Fablotin::closeEvent(QCloseEvent *event)
 {
     minuterieBrouillon->stop();
+    // Written whatever was written before: the file may have gone meanwhile.
+    dernierBrouillon.reset();
     if (!questionEnCours)
         ecritBrouillon();
     QWidget::closeEvent(event);
