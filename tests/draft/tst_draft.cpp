@@ -14,6 +14,8 @@ Q_DECLARE_METATYPE(EditorDraft)
 
 namespace {
 
+constexpr qsizetype unMo = qsizetype(1024) * 1024;
+
 StoryDraft troisQuestions()
 {
     StoryDraft d;
@@ -111,8 +113,8 @@ private slots:
         QTest::newRow("brackets, braces and lines that look like fields") << pieges;
 
         StoryDraft long_ = troisQuestions();
-        long_.text = QString(1024 * 1024, u'é');
-        long_.answers[1] = QString(1024 * 1024, u'a');
+        long_.text = QString(unMo, u'é');
+        long_.answers[1] = QString(unMo, u'a');
         QTest::newRow("1 MB text") << long_;
 
         StoryDraft plein;
@@ -148,7 +150,7 @@ private slots:
         octets.lastSaved = u"/tmp/x/conte.RTF"_qs;
         QTest::newRow("any bytes") << octets;
         EditorDraft long_ = unTexte();
-        long_.rtf = QByteArray(1024 * 1024, 'x');
+        long_.rtf = QByteArray(unMo, 'x');
         QTest::newRow("1 MB") << long_;
     }
 
