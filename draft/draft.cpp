@@ -39,13 +39,15 @@ QString draftOffer(const StoryDraft *story, bool templateThere, const EditorDraf
     QString text;
     if (story) {
         const int answered = story->answered();
-        const QString progress = answered == 0 ? QStringLiteral("pas encore de réponse")
-                                 : answered == 1
-                                         ? QStringLiteral("1 réponse sur %1").arg(story->questions)
-                                         : QStringLiteral("%1 réponses sur %2").arg(answered).arg(story->questions);
-        text = story->templateName.isEmpty()
-                       ? QStringLiteral("Tu avais commencé une histoire, %1").arg(progress)
-                       : QStringLiteral("Tu avais commencé une histoire : « %1 », %2").arg(story->templateName, progress);
+        QString progress = QStringLiteral("pas encore de réponse");
+        if (answered == 1)
+            progress = QStringLiteral("1 réponse sur %1").arg(story->questions);
+        else if (answered > 1)
+            progress = QStringLiteral("%1 réponses sur %2").arg(answered).arg(story->questions);
+        if (story->templateName.isEmpty())
+            text = QStringLiteral("Tu avais commencé une histoire, %1").arg(progress);
+        else
+            text = QStringLiteral("Tu avais commencé une histoire : « %1 », %2").arg(story->templateName, progress);
         const QString author = story->author.trimmed();
         if (!author.isEmpty())
             text += QStringLiteral(", par %1").arg(author);

@@ -122,12 +122,15 @@ public:
         return true;
     }
 
-    bool text(const QByteArray &key, QString &into) { return single(key, [&into](const QByteArray &v) {
+    bool text(const QByteArray &key, QString &into)
+    {
+        return single(key, [&into](const QByteArray &v) {
             const auto t = utf8(v);
             if (t)
                 into = *t;
             return t.has_value();
-        }); }
+        });
+    }
     bool number(const QByteArray &key, int &into, int lowest, int highest)
     {
         return single(key, [&](const QByteArray &v) {
@@ -219,7 +222,8 @@ std::optional<StoryDraft> readStoryDraft(const QByteArray &bytes)
         return std::nullopt;
     StoryDraft draft;
     Reader in(*found);
-    bool ok = in.text("trame", draft.templateName) && in.number("questions", draft.questions, 0, StoryDraft::AnswerSlots - 1)
+    bool ok = in.text("trame", draft.templateName)
+              && in.number("questions", draft.questions, 0, StoryDraft::AnswerSlots - 1)
               && in.number("question", draft.currentQuestion, 0, StoryDraft::AnswerSlots - 1)
               && in.text("texte", draft.text) && in.text("auteur", draft.author)
               && in.text("compteur", draft.counter)

@@ -712,7 +712,8 @@ void Fablotin::proposeBrouillon()
     brouillonsActifs = true;
     if (!recit.draft && !texte.draft)
         return;
-    const bool trameLa = recit.draft && !Liste_Fichiers->findItems(recit.draft->templateName, Qt::MatchExactly).isEmpty();
+    const bool trameLa = recit.draft
+                         && !Liste_Fichiers->findItems(recit.draft->templateName, Qt::MatchExactly).isEmpty();
     const QString question = draftOffer(recit.draft ? &*recit.draft : nullptr, trameLa,
                                         texte.draft ? &*texte.draft : nullptr);
     if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {

@@ -192,13 +192,15 @@ private slots:
         QTest::addColumn<QString>("gestes");
         QTest::addColumn<QString>("message");
         QTest::newRow("question 2, text typed")
-            << u"0TST"_qs << u"Tu avais commencé une histoire : « a.txt », 2 réponses sur 3. Veux-tu la reprendre ?"_qs;
+            << u"0TST"_qs
+            << u"Tu avais commencé une histoire : « a.txt », 2 réponses sur 3. Veux-tu la reprendre ?"_qs;
         QTest::newRow("last question, author, back to 2")
             << u"0TSRSTAP"_qs
             << u"Tu avais commencé une histoire : « a.txt », 3 réponses sur 3, par Léa « Zoé ». Veux-tu la "
                "reprendre ?"_qs;
         QTest::newRow("second template, one answer")
-            << u"1T"_qs << u"Tu avais commencé une histoire : « b.txt », 1 réponse sur 2. Veux-tu la reprendre ?"_qs;
+            << u"1T"_qs
+            << u"Tu avais commencé une histoire : « b.txt », 1 réponse sur 2. Veux-tu la reprendre ?"_qs;
         QTest::newRow("typed before any template")
             << u"T"_qs << u"Tu avais commencé une histoire, pas encore de réponse. Veux-tu la reprendre ?"_qs;
         QTest::newRow("only the last question and the author")
@@ -311,7 +313,8 @@ private slots:
             QVERIFY(b);
             gardes.append(b->author);
         }
-        QCOMPARE(gardes, (QStringList{u"Élève 2"_qs, u"Élève 3"_qs, u"Élève 4"_qs, u"Élève 5"_qs, u"Élève 6"_qs}));
+        QCOMPARE(gardes,
+                 (QStringList{u"Élève 2"_qs, u"Élève 3"_qs, u"Élève 4"_qs, u"Élève 5"_qs, u"Élève 6"_qs}));
     }
 
     // The template is gone, or changed: the story comes back from its own lines.
