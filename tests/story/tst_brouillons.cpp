@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -167,6 +168,10 @@ private slots:
         QCOMPARE(d->text, u"Dans la lune"_qs);
         QCOMPARE(d->templateName, u"conte.txt"_qs);
         QCOMPARE(d->lines.size(), 8);
+        // Never in the program folder, which may be read-only or shared.
+        QCOMPARE(QDir(dossier.chemin()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{u"conte.txt"_qs});
+        QVERIFY(Drafts::storyPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     }
 
     void nothingTypedNoDraft()
