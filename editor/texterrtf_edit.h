@@ -46,6 +46,8 @@ public:
     // (its text then counts as changed).
     EditorDraft brouillon() const;
     void reprendBrouillon(const EditorDraft &draft);
+    // Writes the draft now, when the text has changed.
+    void ecritBrouillon();
     // True once the text was saved since the window opened.
     bool aEnregistre() const { return m_enregistre; }
 
@@ -66,7 +68,6 @@ private:
     void chargeFichier(const QString &chemin);
     void Unload();
     void setupBrouillon();
-    void ecritBrouillon();
 
     void Toolbar_présentation_ButtonClick(const QString &key);
     void Toolbar_validation_ButtonClick(const QString &key);

@@ -805,6 +805,17 @@ void Fablotin::ecritBrouillon()
     }
 }
 
+void Fablotin::ecritBrouillonsMaintenant()
+{
+    // Mid-question the window is half shown: the last draft stands.
+    if (!questionEnCours) {
+        dernierBrouillon.reset();
+        ecritBrouillon();
+    }
+    for (TexteRTF_Edit *editeur : findChildren<TexteRTF_Edit *>())
+        editeur->ecritBrouillon();
+}
+
 void Fablotin::closeEvent(QCloseEvent *event)
 {
     minuterieBrouillon->stop();

@@ -34,6 +34,9 @@ public:
     void Chargequestion(int NumQuestion);
     // Enables the navigation buttons that make sense and clamps QuestionCourante.
     void TesteBoutons();
+    // Writes the drafts now, the editor's too if it is open: the program is
+    // about to be ended from outside.
+    void ecritBrouillonsMaintenant();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 """Drafts of the real program on a private desktop (Xvfb and openbox): a
-story killed with SIGKILL, or closed from the window manager, comes back
-whole at the next start; so does the editor's unsaved, formatted text.
+story killed with SIGKILL, closed from the window manager or ended by
+SIGTERM as a session ends, comes back whole at the next start; so does the
+editor's unsaved, formatted text.
 
 Driven as a pupil would, with the mouse and the keyboard (xdotool); the
 drafts go to a data folder of the test's own (XDG_DATA_HOME). What the
@@ -84,6 +85,13 @@ class Program:
     def kill(self):
         self.desk.app.send_signal(signal.SIGKILL)
         self.desk.app.wait(desktop.TIMEOUT)
+
+    def terminate(self):
+        """SIGTERM, as the end of a session sends; the program's status."""
+        self.desk.app.send_signal(signal.SIGTERM)
+        status = self.desk.app.wait(desktop.TIMEOUT)
+        self.desk.app = None
+        return status
 
     def wait_for_end(self):
         def ended():
@@ -252,6 +260,19 @@ def scenario(desk, checks, executable):
     checks.equal("the close button keeps the text typed just before it",
                  fields(program.draft(STORY_DRAFT))["texte"][0].decode(), answers[2] + " Fin.")
 
+    # ---- SIGTERM, as a session ends, right after a few words -------------------
+    program.start()
+    answer_box(desk, "^Fablotin$", "Return")
+    wid = main_window(desk)
+    click(desk, wid, SAISIE_RECIT)
+    xdotool(desk, "key", "End")
+    type_text(desk, " Encore.")
+    # At once: well before the pause after which the draft is written.
+    status = program.terminate()
+    checks.equal("SIGTERM still ends the program as a SIGTERM", status, -signal.SIGTERM)
+    checks.equal("SIGTERM keeps the words typed just before it",
+                 fields(program.draft(STORY_DRAFT))["texte"][0].decode(), answers[2] + " Fin. Encore.")
+
     # ---- The editor's unsaved, formatted text, then SIGKILL -------------------
     program.start()
     answer_box(desk, "^Fablotin$", "Return")
@@ -280,7 +301,8 @@ def scenario(desk, checks, executable):
     wait(desk, "the story saved", lambda: os.path.exists(saved))
     with open(saved, "rb") as f:
         checks.equal("the editor's text comes back byte for byte", f.read(), rtf)
-    checks.true("the story exported after the close button holds the text typed before it", b" Fin." in rtf)
+    checks.true("the story exported after the close button and SIGTERM holds the text typed before them",
+                b" Fin. Encore." in rtf)
     checks.true("saved, the editor's draft is gone", program.draft_bytes(EDITOR_DRAFT) is None)
     wait(desk, "the main window's draft to go once its story is saved",
          lambda: program.draft_bytes(STORY_DRAFT) is None)
