@@ -1,5 +1,6 @@
 #include "fablotin.h"
 #include "frenchtranslation.h"
+#include "sessionend.h"
 #include "speechengine.h"
 #include "version.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
 
     Fablotin window;
     window.show();
+    // A session that ends takes the pupil's last words into the drafts.
+    onSessionEnd(&window, [&window] { window.ecritBrouillonsMaintenant(); });
     // The voice is made once the window is up, in a thread of its own, so
     // that the speaker buttons know at once whether there is one.
     QTimer::singleShot(0, &window, [] { speechEngine().start(); });

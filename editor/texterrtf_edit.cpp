@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "commun.h"
+#include "draftstore.h"
 #include "editorfiles.h"
 #include "fic_gestionfichiers.h"
 #include "fontdialog.h"
@@ -35,6 +36,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -151,6 +153,7 @@ TexteRTF_Edit::TexteRTF_Edit(QWidget *owner)
     setupControls();
     Load();
     setupLecture();
+    setupBrouillon();
 }
 
 // The reading goes first: the text control's end would stop it and call this
@@ -514,7 +517,8 @@ bool TexteRTF_Edit::Fn_DemandeSauvegarde()
     switch (showMessage(QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"),
                         MsgStyle::OuiNonAnnuler, titreMessage())) {
     case MsgAnswer::Oui:
-        return Sauvegarde();
+        m_enregistre = Sauvegarde() || m_enregistre;
+        return m_enregistre;
     case MsgAnswer::Non:
         NomFichier.clear();
         return true;
@@ -525,10 +529,15 @@ bool TexteRTF_Edit::Fn_DemandeSauvegarde()
 
 void TexteRTF_Edit::closeEvent(QCloseEvent *event)
 {
+    // The text is safe while the question waits, and if the session ends then.
+    ecritBrouillon();
     if (!Fn_DemandeSauvegarde()) {
         event->ignore();
         return;
     }
+    // Saved, thrown away on purpose, or never changed: nothing left to keep.
+    m_minuterieBrouillon->stop();
+    Drafts::removeEditor();
     Unload();
     event->accept();
 }
@@ -690,6 +699,58 @@ void TexteRTF_Edit::enregistrePdf()
     showMessage(message, MsgStyle::Information, titreMessage());
 }
 
+// ---- Draft ---------------------------------------------------------------------
+
+// A moment after the last change (a keystroke, a format, the name), the
+// unsaved text goes to its draft; never on each key.
+void TexteRTF_Edit::setupBrouillon()
+{
+    m_minuterieBrouillon = new QTimer(this);
+    m_minuterieBrouillon->setSingleShot(true);
+    m_minuterieBrouillon->setInterval(Drafts::WriteDelayMs);
+    connect(m_minuterieBrouillon, &QTimer::timeout, this, &TexteRTF_Edit::ecritBrouillon);
+    const auto change = [this] { m_minuterieBrouillon->start(); };
+    connect(Saisie_texte, &QTextEdit::textChanged, this, change);
+    connect(Saisie_nomfic, &QLineEdit::textChanged, this, change);
+    connect(Coche_CopieBibliothèque, &QCheckBox::toggled, this, change);
+    connect(Toolbar_présentation, &QToolBar::actionTriggered, this, change);
+    connect(Toolbar_validation, &QToolBar::actionTriggered, this, change);
+}
+
+void TexteRTF_Edit::ecritBrouillon()
+{
+    // An unchanged text is in its file already.
+    if (Modifie)
+        Drafts::writeEditor(brouillon());
+}
+
+EditorDraft TexteRTF_Edit::brouillon() const
+{
+    EditorDraft draft;
+    draft.parameters = ScriptParametres;
+    draft.folder = CheminDestination;
+    draft.fileName = NomFichier;
+    draft.typedName = Saisie_nomfic->text();
+    draft.libraryCopy = Coche_CopieBibliothèque->isChecked();
+    draft.openedFile = m_fichierOuvert;
+    draft.lastSaved = m_dernierEnregistre;
+    draft.rtf = writeRtf(*Saisie_texte->document());
+    return draft;
+}
+
+void TexteRTF_Edit::reprendBrouillon(const EditorDraft &draft)
+{
+    ScriptParametres = draft.parameters;
+    CheminDestination = draft.folder;
+    NomFichier = draft.fileName;
+    m_fichierOuvert = draft.openedFile;
+    m_dernierEnregistre = draft.lastSaved;
+    readRtf(draft.rtf, *Saisie_texte->document());
+    Saisie_nomfic->setText(draft.typedName);
+    Coche_CopieBibliothèque->setChecked(draft.libraryCopy);
+    Modifie = true;
+}
+
 // ---- Reading aloud -----------------------------------------------------------
 
 void TexteRTF_Edit::setupLecture()
@@ -845,6 +906,7 @@ void TexteRTF_Edit::valider()
     // A save that failed keeps the window open with the text.
     if (!Sauvegarde())
         return;
+    m_enregistre = true;
     Modifie = false;
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draft.h"
 #include "fontchooser.h"
 #include "imagelist.h"
 #include "sentences.h"
@@ -17,6 +18,7 @@ class QCheckBox;
 class QCloseEvent;
 class QLineEdit;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class ReadAloud;
 
@@ -41,6 +43,15 @@ public:
     // False when the window must stay open.
     bool Fn_DemandeSauvegarde();
 
+    // The draft of the unsaved text: what it holds now, and putting one back
+    // (its text then counts as changed).
+    EditorDraft brouillon() const;
+    void reprendBrouillon(const EditorDraft &draft);
+    // Writes the draft now, when the text has changed.
+    void ecritBrouillon();
+    // True once the text was saved since the window opened.
+    bool aEnregistre() const { return m_enregistre; }
+
     // Escape asks the same question as the close control.
     void reject() override;
     void setVisible(bool visible) override;
@@ -57,6 +68,7 @@ private:
     void placeOutils();
     void chargeFichier(const QString &chemin);
     void Unload();
+    void setupBrouillon();
 
     void Toolbar_présentation_ButtonClick(const QString &key);
     void Toolbar_validation_ButtonClick(const QString &key);
@@ -101,6 +113,10 @@ private:
     // stays; the frame the inner size was given for.
     QSize m_exterieur{0, 0};
     QMargins m_cadre;
+
+    // The draft of the unsaved text, written a moment after each change.
+    QTimer *m_minuterieBrouillon = nullptr;
+    bool m_enregistre = false;
 
     // Controls.
     QCheckBox *Coche_CopieBibliothèque = nullptr;

@@ -15,6 +15,8 @@ cmake --build "$top/build" --target Fablotin
 # the build folder clean.
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+# Drafts go to a folder of the run's own: none of the user's is offered or written.
+export XDG_DATA_HOME=$folder/donnees
 cp "$top"/build/app/Fablotin "$top"/build/app/*.txt "$folder"/
 
 # Places are those of the main window's controls, in pixels from its corner.

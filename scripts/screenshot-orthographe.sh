@@ -10,6 +10,11 @@ bash "$top/scripts/setup.sh" run look
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" --target Fablotin
 
+# Drafts go to a folder of the run's own: none of the user's is offered or written.
+donnees=$(mktemp -d)
+trap 'rm -rf "$donnees"' EXIT
+export XDG_DATA_HOME=$donnees
+
 # Places are those of the window's controls, in pixels, from its corner.
 xvfb-run -a -s "-screen 0 700x600x24" bash -s "$top/build/app/Fablotin" "$out" <<'SESSION'
 openbox & wm=$!

@@ -26,7 +26,8 @@ fin() {
 trap fin EXIT
 
 # Places are those of the window's controls, in pixels.
-HOME=$voix XDG_CONFIG_HOME=$voix/config XDG_RUNTIME_DIR=$voix/runtime XDG_CACHE_HOME=$voix/cache \
+# Drafts too go to that folder: none of the user's is offered or written.
+HOME=$voix XDG_CONFIG_HOME=$voix/config XDG_RUNTIME_DIR=$voix/runtime XDG_CACHE_HOME=$voix/cache XDG_DATA_HOME=$voix/donnees \
 xvfb-run -a -s "-screen 0 642x515x24" bash -s "$top/build/app/Fablotin" "$out" <<'SESSION'
 "$1" & program=$!
 sleep 3                                            # the splash closes after 2 s

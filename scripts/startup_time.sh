@@ -8,6 +8,8 @@ program=${1:-$top/build/app/Fablotin}
 runs=${2:-10}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+# Drafts go to a folder of the run's own: none of the user's is offered or written.
+export XDG_DATA_HOME=$folder/donnees
 cp "$program" "$folder/Fablotin"
 cp "$top"/templates/*.txt "$folder/"
 xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder/Fablotin" "$runs" <<'SESSION'

@@ -3,6 +3,7 @@
 #include "clipboard.h"
 #include "commun.h"
 #include "cp1252.h"
+#include "draftstore.h"
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
@@ -18,6 +19,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -138,7 +140,9 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     setupTabOrder();
     setupConnections();
     setupEcoute();
+    setupBrouillon();
     demarrage();
+    proposeBrouillon();
 }
 
 // The reading goes first: the controls that go after it would stop it and
@@ -304,7 +308,7 @@ void Fablotin::setupTabOrder()
 void Fablotin::setupConnections()
 {
     // Every action waits while a question is being shown (see Chargequestion).
-    connect(Btn_Nouveau, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::nouveauRecit); });
+    connect(Btn_Nouveau, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::Btn_Nouveau_Click); });
     // The selection, not the current row: a list that takes the focus makes
     // its first row current without the pupil choosing anything.
     connect(Liste_Fichiers, &QListWidget::itemSelectionChanged, this,
@@ -411,6 +415,21 @@ void Fablotin::demarrage()
         nouveauRecit();
     else
         sansRecit();
+}
+
+// The button asks before answers that are in no story are wiped; No is the
+// default, since Tab from the author box lands here. Start-up's own new story
+// never asks.
+void Fablotin::Btn_Nouveau_Click()
+{
+    const StoryDraft etat = etatRecit();
+    const bool dansUnRecit = recitExporte && sameWork(etat, *recitExporte);
+    if (etat.hasWork() && !dansUnRecit
+        && showMessage(QStringLiteral("Commencer une nouvelle histoire ? Les réponses de celle-ci seront effacées."),
+                       MsgStyle::OuiNon | MsgStyle::DefautDeuxieme, windowTitle())
+                   != MsgAnswer::Oui)
+        return;
+    nouveauRecit();
 }
 
 void Fablotin::nouveauRecit()
@@ -520,8 +539,7 @@ void Fablotin::sansRecit()
     NbLignes = 0;
     NbQuestions = 0;
     QuestionCourante = 0;
-    Etiq_Compteur->clear();
-    Etiq_Compteur->setAccessibleName(QStringLiteral("Aucune trame choisie"));
+    effaceCompteur();
     Btn_Precedent->setEnabled(false);
     Btn_Suivant->setEnabled(false);
     Etiq[1]->hide();
@@ -671,8 +689,181 @@ void Fablotin::Btn_VersTTexte_Click()
 
     ScriptEchange = editorScript(CheminProgramme, nom, frameGeometry().size());
 
+    recitExporte = etatRecit();
+    ouvreEditeur(nullptr);
+}
+
+// The editor, modal, on the story just exported or on its draft. Once the
+// story is saved there, the answers that went into it need no draft until
+// they change.
+void Fablotin::ouvreEditeur(const EditorDraft *brouillon)
+{
+    if (brouillon)
+        ScriptEchange = brouillon->parameters;
     TexteRTF_Edit editeur(this);
+    if (brouillon)
+        editeur.reprendBrouillon(*brouillon);
+    ecritBrouillon();
     editeur.exec();
+    if (editeur.aEnregistre()) {
+        recitEnregistre = etatRecit();
+        dernierBrouillon.reset();
+        ecritBrouillon();
+    }
+}
+
+// ---- Drafts ------------------------------------------------------------------
+
+void Fablotin::setupBrouillon()
+{
+    minuterieBrouillon = new QTimer(this);
+    minuterieBrouillon->setSingleShot(true);
+    minuterieBrouillon->setInterval(Drafts::WriteDelayMs);
+    // Never in the middle of a question being shown: its text is not there yet.
+    connect(minuterieBrouillon, &QTimer::timeout, this, [this] { quandLibre(&Fablotin::ecritBrouillon); });
+    const auto change = [this] { minuterieBrouillon->start(); };
+    connect(Saisie_Recit, &QPlainTextEdit::textChanged, this, change);
+    connect(Saisie_nomfic, &QLineEdit::textChanged, this, change);
+    connect(Liste_Fichiers, &QListWidget::itemSelectionChanged, this, change);
+    for (QPushButton *bouton : {Btn_Nouveau, Btn_Precedent, Btn_Suivant, Btn_VersTTexte})
+        connect(bouton, &QPushButton::clicked, this, change);
+    // A session that ends closes the window, or at least quits.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (!questionEnCours)
+            ecritBrouillon();
+    });
+}
+
+// At start, a story or an editor's text left in a draft is offered back. Yes
+// puts it all back; No sets the drafts aside. A damaged draft file is never
+// applied, only set aside.
+void Fablotin::proposeBrouillon()
+{
+    Drafts::removeLeftovers();
+    const Drafts::Found<StoryDraft> recit = Drafts::readStory();
+    const Drafts::Found<EditorDraft> texte = Drafts::readEditor();
+    const bool recitAbime = recit.there && !recit.draft;
+    const bool texteAbime = texte.there && !texte.draft;
+    if (recitAbime || texteAbime)
+        Drafts::keepAside(recitAbime, texteAbime);
+
+    brouillonsActifs = true;
+    if (!recit.draft && !texte.draft)
+        return;
+    const bool trameLa = recit.draft
+                         && !Liste_Fichiers->findItems(recit.draft->templateName, Qt::MatchExactly).isEmpty();
+    const QString question = draftOffer(recit.draft ? &*recit.draft : nullptr, trameLa,
+                                        texte.draft ? &*texte.draft : nullptr);
+    if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {
+        Drafts::keepAside();
+        return;
+    }
+    if (recit.draft)
+        reprendRecit(*recit.draft);
+    // The editor opens over the main window once it shows.
+    if (texte.draft) {
+        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon); });
+    }
+}
+
+StoryDraft Fablotin::etatRecit() const
+{
+    StoryDraft etat;
+    etat.templateName = trameChargee >= 0 ? Liste_Fichiers->item(trameChargee)->text()
+                        : NbLignes > 0   ? trameReprise
+                                         : QString();
+    etat.lines = QStringList(LignesTrame.cbegin() + 1, LignesTrame.cbegin() + 1 + NbLignes);
+    etat.questions = NbQuestions;
+    std::copy(Reponses.cbegin(), Reponses.cend(), etat.answers.begin());
+    etat.currentQuestion = QuestionCourante;
+    etat.text = texteRecit();
+    etat.author = Saisie_nomfic->text();
+    etat.counter = Etiq_Compteur->text();
+    etat.templateListEnabled = Liste_Fichiers->isEnabled();
+    etat.authorShown = !Saisie_nomfic->isHidden();
+    etat.previousEnabled = Btn_Precedent->isEnabled();
+    etat.nextEnabled = Btn_Suivant->isEnabled();
+    return etat;
+}
+
+// Puts a story back as it was: from its own lines, whatever its template
+// file has become.
+void Fablotin::reprendRecit(const StoryDraft &brouillon)
+{
+    static_assert(StoryDraft::MaxLines < std::tuple_size_v<decltype(LignesTrame)>);
+    static_assert(StoryDraft::AnswerSlots == std::tuple_size_v<decltype(Reponses)>);
+    std::fill(LignesTrame.begin() + 1, LignesTrame.end(), QString());
+    std::copy(brouillon.lines.cbegin(), brouillon.lines.cend(), LignesTrame.begin() + 1);
+    NbLignes = int(brouillon.lines.size());
+    NbQuestions = brouillon.questions;
+    std::copy(brouillon.answers.cbegin(), brouillon.answers.cend(), Reponses.begin());
+    QuestionCourante = brouillon.currentQuestion;
+    trameReprise = brouillon.templateName;
+    for (const QString &L : brouillon.lines)
+        SpellChecker::shared().acceptWords(QStringView(L).mid(5));
+
+    {
+        // The template is shown as chosen, not read again.
+        const QSignalBlocker bloque(Liste_Fichiers);
+        const QList<QListWidgetItem *> trouvee = Liste_Fichiers->findItems(brouillon.templateName, Qt::MatchExactly);
+        trameChargee = trouvee.isEmpty() ? -1 : Liste_Fichiers->row(trouvee.first());
+        Liste_Fichiers->setCurrentRow(trameChargee);
+        if (trameChargee < 0)
+            Liste_Fichiers->clearSelection();
+    }
+    Liste_Fichiers->setEnabled(brouillon.templateListEnabled);
+
+    Chargequestion(QuestionCourante);
+    // The counter as it was: before any template it need not follow the question.
+    const QStringList compteur = brouillon.counter.split(u'/');
+    if (compteur.size() == 2)
+        afficheCompteur(compteur[0].toInt(), compteur[1].toInt());
+    else
+        effaceCompteur();
+    Saisie_Recit->setPlainText(brouillon.text);
+    Saisie_nomfic->setText(brouillon.author);
+    Etiq[1]->setVisible(brouillon.authorShown);
+    Saisie_nomfic->setVisible(brouillon.authorShown);
+    Btn_Precedent->setEnabled(brouillon.previousEnabled);
+    Btn_Suivant->setEnabled(brouillon.nextEnabled);
+}
+
+// The draft follows the window: written when it holds work that is in no
+// saved story, gone when it holds none.
+void Fablotin::ecritBrouillon()
+{
+    if (!brouillonsActifs)
+        return;
+    const StoryDraft etat = etatRecit();
+    if (dernierBrouillon && *dernierBrouillon == etat)
+        return;
+    if (!etat.hasWork() || (recitEnregistre && sameWork(etat, *recitEnregistre))) {
+        Drafts::removeStory();
+        dernierBrouillon = etat;
+    } else if (Drafts::writeStory(etat)) {
+        dernierBrouillon = etat;
+    }
+}
+
+void Fablotin::ecritBrouillonsMaintenant()
+{
+    // Mid-question the window is half shown: the last draft stands.
+    if (!questionEnCours) {
+        dernierBrouillon.reset();
+        ecritBrouillon();
+    }
+    for (TexteRTF_Edit *editeur : findChildren<TexteRTF_Edit *>())
+        editeur->ecritBrouillon();
+}
+
+void Fablotin::closeEvent(QCloseEvent *event)
+{
+    minuterieBrouillon->stop();
+    // Written whatever was written before: the file may have gone meanwhile.
+    dernierBrouillon.reset();
+    if (!questionEnCours)
+        ecritBrouillon();
+    QWidget::closeEvent(event);
 }
 
 // ---- Helpers -----------------------------------------------------------------
@@ -709,6 +900,13 @@ QString Fablotin::texteRecit() const
     texte.replace(QChar::ParagraphSeparator, u'\n');
     texte.replace(QChar::LineSeparator, u'\n');
     return texte;
+}
+
+// No template, no count of questions.
+void Fablotin::effaceCompteur()
+{
+    Etiq_Compteur->clear();
+    Etiq_Compteur->setAccessibleName(QStringLiteral("Aucune trame choisie"));
 }
 
 // The counter shows "2/5"; a screen reader says "Question 2 sur 5". From

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "draft.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class ReadAloud;
 struct Sentence;
@@ -30,9 +34,13 @@ public:
     void Chargequestion(int NumQuestion);
     // Enables the navigation buttons that make sense and clamps QuestionCourante.
     void TesteBoutons();
+    // Writes the drafts now, the editor's too if it is open: the program is
+    // about to be ended from outside.
+    void ecritBrouillonsMaintenant();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setupWindow();
@@ -46,6 +54,7 @@ private:
     void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
+    void Btn_Nouveau_Click();
     void nouveauRecit();
     void chargeTrame();
     void refuseTrame(const QString &message, int style);
@@ -59,10 +68,19 @@ private:
     void Btn_VersTTexte_Click();
 
     bool trameEnCours() const;
+    void ouvreEditeur(const EditorDraft *brouillon);
+
+    void setupBrouillon();
+    void proposeBrouillon();
+    StoryDraft etatRecit() const;
+    void reprendRecit(const StoryDraft &brouillon);
+    void ecritBrouillon();
+
     void quandLibre(void (Fablotin::*action)());
     void laissePasserEvenements();
     QString texteRecit() const;
     void afficheCompteur(int numero, int total);
+    void effaceCompteur();
 
     QString CheminProgramme;
     std::array<QString, 1000> LignesTrame;
@@ -81,6 +99,18 @@ private:
     int trameRefusee = -1;
 
     QPointer<frmSplash> splash;
+
+    // Drafts of the story in progress: written a moment after each change and
+    // at close, once start-up has offered the last one back.
+    QTimer *minuterieBrouillon = nullptr;
+    bool brouillonsActifs = false;
+    std::optional<StoryDraft> dernierBrouillon;
+    // The template of a story taken back from a draft, when the list lacks it.
+    QString trameReprise;
+    // The work that went into the last story exported, and into the last one
+    // saved from the editor.
+    std::optional<StoryDraft> recitExporte;
+    std::optional<StoryDraft> recitEnregistre;
 
     QLabel *LogoTavik = nullptr;
     std::array<QLabel *, 3> Etiq{};

@@ -34,6 +34,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset QT_QPA_PLATFORM
+# No draft of the user's is offered or written.
+export XDG_DATA_HOME="$work/donnees"
 # Built with AddressSanitizer, the program meets the X keyboard library, whose
 # reports are not the program's: the desktop tests' suppressions apply.
 [ -z "${ASAN_OPTIONS:-}" ] || {

@@ -7,6 +7,7 @@
 #include "pdftools.h"
 #include "rtfreader.h"
 #include "script.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QAccessible>
@@ -202,6 +203,7 @@ void TstEditor::initTestCase()
 
 void TstEditor::init()
 {
+    brouillonsDeTest();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_services = std::make_unique<FakeServices>();

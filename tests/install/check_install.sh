@@ -26,6 +26,7 @@ grep -qx "Exec=\"$prefix/Fablotin\"" "$prefix/share/applications/fablotin.deskto
 
 cd /
 status=0
-QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/Fablotin" || status=$?
+# No draft of the user's is offered or written.
+XDG_DATA_HOME="$prefix/donnees" QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/Fablotin" || status=$?
 [ "$status" -eq 124 ] || fail "the installed program ended by itself (status $status)"
 echo "install: portable folder, desktop entry and start-up are right"

@@ -7,6 +7,7 @@
 #include "fontchooser.h"
 #include "globals.h"
 #include "rtfreader.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QApplication>
@@ -81,6 +82,8 @@ class TestRoad : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { brouillonsDeTest(); }
+
     void aStoryFromTemplateToSavedFile()
     {
         FakeServices services;

@@ -2,6 +2,7 @@
 #include "fakeservices.h"
 #include "fakespeech.h"
 #include "globals.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QAction>
@@ -103,6 +104,7 @@ private:
 
 void TstReadAloud::init()
 {
+    brouillonsDeTest();
     m_services = std::make_unique<FakeServices>();
     m_voice = std::make_unique<FakeSpeech>();
     m_dossier = std::make_unique<Dossier>();

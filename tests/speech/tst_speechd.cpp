@@ -2,6 +2,7 @@
 #include "fakeservices.h"
 #include "globals.h"
 #include "speechengine.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QFileInfo>
@@ -35,6 +36,7 @@ class TstSpeechd : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init() { brouillonsDeTest(); }
     void cleanupTestCase();
     void eachButtonReachesSpeechDispatcher();
 

@@ -2,6 +2,7 @@
 #include "fakeservices.h"
 #include "globals.h"
 #include "speechengine.h"
+#include "testdrafts.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -18,6 +19,7 @@ class TstSpeechHang : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { brouillonsDeTest(); }
     void silentServerDisablesTheSpeakers();
 };
 

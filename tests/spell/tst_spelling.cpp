@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QApplication>
@@ -198,6 +199,7 @@ class TstSpelling : public QObject
 private slots:
     void init()
     {
+        brouillonsDeTest();
         m_dir = std::make_unique<QTemporaryDir>();
         m_folder = m_dir->path() + u'/';
         QVERIFY(write(m_folder + QStringLiteral("trame.txt"), trame));
@@ -537,6 +539,7 @@ private:
     // The story file the main window writes for one answer and an author.
     QByteArray exportedStory(std::shared_ptr<const Speller> speller)
     {
+        brouillonsDeTest(); // each export starts afresh, not from the last one's draft
         FakeServices services;
         SpellChecker::shared().setSpeller(speller);
         QTemporaryDir folder;

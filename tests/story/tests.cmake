@@ -10,3 +10,7 @@ fablotin_add_test(tst_fablotin
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story splash common
     LABELS story)
+fablotin_add_test(tst_brouillons
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_brouillons.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    LIBS story editor draft rtf splash common
+    LABELS story draft)

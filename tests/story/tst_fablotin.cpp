@@ -4,6 +4,7 @@
 #include "frmsplash.h"
 #include "globals.h"
 #include "longlines.h"
+#include "testdrafts.h"
 #include "tube.h"
 
 #include <QAccessible>
@@ -87,6 +88,8 @@ class TestFablotin : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { brouillonsDeTest(); }
+
     // ---- Start-up ----------------------------------------------------------
 
     void startupWithoutTemplateTellsAndEnds()
@@ -424,6 +427,7 @@ private slots:
         ecran.tapeAuteur(u"Classe A"_qs);
         QVERIFY(ecran.bouton("Btn_VersTTexte")->isVisible());
 
+        services.answers = {MsgAnswer::Oui}; // wipe the answers
         ecran.clique("Btn_Nouveau");
         QVERIFY(!ecran.bouton("Btn_VersTTexte")->isVisible());
         QVERIFY(!ecran.auteur()->isVisible());
@@ -661,7 +665,9 @@ private slots:
             QVERIFY(creeTube(a));
 
         const GardeTube garde(a);
+        services.answers = {MsgAnswer::Oui}; // wipe the author
         ecran.clique("Btn_Nouveau");
+        QCOMPARE(services.messages.takeFirst().style, MsgStyle::OuiNon | MsgStyle::DefautDeuxieme);
         QCOMPARE(services.messages.size(), 1);
         QCOMPARE(services.messages[0].style, 48);
         QVERIFY(services.messages[0].text.contains(u"« a.txt »"_qs));

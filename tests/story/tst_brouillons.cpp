@@ -1,0 +1,640 @@
+#include "draftformat.h"
+#include "draftstore.h"
+#include "ecran.h"
+#include "fakeservices.h"
+#include "globals.h"
+#include "rtfwriter.h"
+#include "testdrafts.h"
+#include "texterrtf_edit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::optional<StoryDraft> brouillonRecit()
+{
+    return readStoryDraft(contenu(Drafts::storyPath()));
+}
+
+QStringList dossiersDeCote()
+{
+    return QDir(Drafts::asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Everything the pupil sees of the main window.
+struct Vu {
+    QString compteur, question, texte, auteur;
+    QStringList propositions;
+    int trame = -1;
+    bool listeActive = false, auteurVisible = false, exportVisible = false, precedent = false, suivant = false;
+
+    explicit Vu(const Ecran &e)
+        : compteur(e.compteur())
+        , question(e.question())
+        , texte(e.texte())
+        , auteur(e.auteur()->text())
+        , propositions(e.textesProposes())
+        , trame(e.trameChoisie())
+        , listeActive(e.trames()->isEnabled())
+        , auteurVisible(!e.auteur()->isHidden())
+        , exportVisible(!e.bouton("Btn_VersTTexte")->isHidden())
+        , precedent(e.bouton("Btn_Précédent")->isEnabled())
+        , suivant(e.bouton("Btn_Suivant")->isEnabled())
+    {
+    }
+    bool operator==(const Vu &) const = default;
+};
+
+QString decrit(const Vu &v)
+{
+    return QStringLiteral("%1 «%2» [%3] «%4» auteur «%5» trame %6 liste %7 auteur %8 export %9 boutons %10%11")
+            .arg(v.compteur, v.question, v.propositions.join(u'|'), v.texte, v.auteur)
+            .arg(v.trame)
+            .arg(v.listeActive)
+            .arg(v.auteurVisible)
+            .arg(v.exportVisible)
+            .arg(v.precedent)
+            .arg(v.suivant);
+}
+
+// Acts on each modal editor once, as soon as it shows.
+class SurEditeur : public QObject
+{
+public:
+    explicit SurEditeur(std::function<void(TexteRTF_Edit &)> geste)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, geste] {
+            auto *editeur = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
+            if (!editeur || enCours || vus.contains(editeur))
+                return;
+            enCours = true;
+            vus.append(editeur);
+            ++ouvertures;
+            geste(*editeur);
+            // A check that failed midway must not leave the test waiting.
+            if (editeur->isVisible())
+                editeur->done(QDialog::Rejected);
+            enCours = false;
+        });
+        timer.start(5);
+    }
+
+    QTimer timer;
+    QList<QPointer<TexteRTF_Edit>> vus;
+    bool enCours = false;
+    int ouvertures = 0;
+};
+
+QTextEdit *zoneTexte(TexteRTF_Edit &e)
+{
+    return e.findChild<QTextEdit *>(u"Saisie_texte"_qs);
+}
+
+void cliqueOutil(TexteRTF_Edit &e, const char *cle)
+{
+    QTest::mouseClick(e.findChild<QToolButton *>(QString::fromUtf8(cle)), Qt::LeftButton);
+}
+
+const QString questionNouveau = u"Commencer une nouvelle histoire ? Les réponses de celle-ci seront effacées."_qs;
+
+} // namespace
+
+class TestBrouillons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        brouillonsDeTest();
+        TitreAppli = u"Conteval"_qs;
+        FinDeLigne = u"\r\n"_qs;
+    }
+
+    // ---- Writing -------------------------------------------------------------
+
+    // Written once the pupil stops typing, not on each key.
+    void draftWrittenAfterAPause()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Un dragon"_qs);
+        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::storyPath()), 10000);
+        QCOMPARE(brouillonRecit()->text, u"Un dragon"_qs);
+
+        // Each key puts the writing off again: while keys come, the draft
+        // keeps what it had.
+        for (QChar c : u" timide"_qs) {
+            ecran.tape(QString(c));
+            QTest::qWait(Drafts::WriteDelayMs / 5);
+            QCOMPARE(brouillonRecit()->text, u"Un dragon"_qs);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(brouillonRecit()->text, u"Un dragon timide"_qs, 10000);
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    void draftWrittenAtClose()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Un dragon"_qs);
+        ecran.suivant();
+        ecran.tape(u"Dans la lune"_qs);
+        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        ecran.window.close();
+        const auto d = brouillonRecit();
+        QVERIFY(d);
+        QCOMPARE(d->answers[1], u"Un dragon"_qs);
+        QCOMPARE(d->currentQuestion, 2);
+        QCOMPARE(d->text, u"Dans la lune"_qs);
+        QCOMPARE(d->templateName, u"conte.txt"_qs);
+        QCOMPARE(d->lines.size(), 8);
+        // Never in the program folder, which may be read-only or shared.
+        QCOMPARE(QDir(dossier.chemin()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{u"conte.txt"_qs});
+        QVERIFY(Drafts::storyPath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    }
+
+    void nothingTypedNoDraft()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        {
+            Ecran ecran(dossier);
+            ecran.suivant();
+            ecran.window.close();
+            QVERIFY(!QFile::exists(Drafts::storyPath()));
+        }
+        Ecran ecran(dossier);
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    // ---- Offered back at start -----------------------------------------------
+
+    void restoreGivesBackEveryField_data()
+    {
+        // 0 and 1 pick a template, S next, P previous, T types, A author, R takes a proposal
+        QTest::addColumn<QString>("gestes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("question 2, text typed")
+            << u"0TST"_qs
+            << u"Tu avais commencé une histoire : « a.txt », 2 réponses sur 3. Veux-tu la reprendre ?"_qs;
+        QTest::newRow("last question, author, back to 2")
+            << u"0TSRSTAP"_qs
+            << u"Tu avais commencé une histoire : « a.txt », 3 réponses sur 3, par Léa « Zoé ». Veux-tu la "
+               "reprendre ?"_qs;
+        QTest::newRow("second template, one answer")
+            << u"1T"_qs
+            << u"Tu avais commencé une histoire : « b.txt », 1 réponse sur 2. Veux-tu la reprendre ?"_qs;
+        QTest::newRow("typed before any template")
+            << u"T"_qs << u"Tu avais commencé une histoire, pas encore de réponse. Veux-tu la reprendre ?"_qs;
+        QTest::newRow("only the last question and the author")
+            << u"0SSA"_qs
+            << u"Tu avais commencé une histoire : « a.txt », 1 réponse sur 3, par Léa « Zoé ». Veux-tu la "
+               "reprendre ?"_qs;
+    }
+
+    void restoreGivesBackEveryField()
+    {
+        QFETCH(QString, gestes);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        dossier.trame(u"b.txt"_qs, {u"Autre"_qs, u"Oui"_qs, u"----"_qs, u"Deux"_qs});
+        QByteArray brouillon;
+        std::optional<Vu> avant;
+        QStringList reponses;
+        {
+            Ecran ecran(dossier);
+            int n = 0;
+            for (QChar g : gestes) {
+                switch (g.unicode()) {
+                case u'S': ecran.suivant(); break;
+                case u'P': ecran.precedent(); break;
+                case u'0': ecran.choisitTrame(0); break;
+                case u'1': ecran.choisitTrame(1); break;
+                case u'R': ecran.prendProposition(0); break;
+                case u'A': ecran.tapeAuteur(u"Léa « Zoé »"_qs); break;
+                default: ecran.tape(QStringLiteral("Réponse %1 : {\\b} [x]").arg(++n)); break;
+                }
+            }
+            QTest::keyClick(ecran.recit(), Qt::Key_Return); // a line break in the text
+            ecran.tape(u"à la ligne"_qs);
+            avant.emplace(ecran);
+            ecran.window.close();
+            brouillon = contenu(Drafts::storyPath());
+            QVERIFY(!brouillon.isEmpty());
+        }
+
+        Ecran ecran(dossier);
+        QCOMPARE(services.messages.size(), 1);
+        QTEST(services.messages[0].text, "message");
+        QCOMPARE(services.messages[0].style, MsgStyle::OuiNon);
+        QCOMPARE(services.messages[0].title, u"Fablotin"_qs);
+        const Vu apres(ecran);
+        QVERIFY2(apres == *avant, qPrintable(decrit(apres) + u"\n"_qs + decrit(*avant)));
+        // Every field, the hidden ones too: what it writes is what it read.
+        QFile::remove(Drafts::storyPath());
+        ecran.window.close();
+        QCOMPARE(contenu(Drafts::storyPath()), brouillon);
+        QCOMPARE(dossiersDeCote(), QStringList());
+    }
+
+    // The story comes back as it was, and goes on as it would have.
+    void restoredStoryGoesOn()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        {
+            Ecran ecran(dossier);
+            ecran.tape(u"Un"_qs);
+            ecran.suivant();
+            ecran.tape(u"Deux"_qs);
+            ecran.suivant();
+            ecran.tape(u"Trois"_qs);
+            ecran.precedent();
+            ecran.window.close();
+        }
+        Ecran ecran(dossier);
+        QCOMPARE(ecran.compteur(), u"2/3"_qs);
+        QCOMPARE(ecran.texte(), u"Deux"_qs);
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Un"_qs);
+        QVERIFY(!ecran.bouton("Btn_Précédent")->isEnabled());
+        ecran.suivant();
+        ecran.suivant();
+        QCOMPARE(ecran.texte(), u"Trois"_qs);
+        QVERIFY(ecran.auteur()->isVisible());
+        QVERIFY(!ecran.trames()->isEnabled());
+    }
+
+    void nonKeepsTheDraftAside()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        QStringList auteurs;
+        for (int i = 1; i <= Drafts::KeptAside + 2; ++i) {
+            services.answers = {MsgAnswer::Non};
+            Ecran ecran(dossier);
+            // A fresh story: nothing of the one set aside.
+            QCOMPARE(ecran.compteur(), u"1/3"_qs);
+            QCOMPARE(ecran.texte(), QString());
+            QCOMPARE(services.messages.size(), i == 1 ? 0 : 1);
+            QVERIFY(!QFile::exists(Drafts::storyPath()));
+            services.messages.clear();
+            ecran.suivant();
+            ecran.suivant();
+            ecran.tape(u"Histoire %1"_qs.arg(i));
+            ecran.tapeAuteur(u"Élève %1"_qs.arg(i));
+            ecran.window.close();
+            QVERIFY(QFile::exists(Drafts::storyPath()));
+            QCOMPARE(dossiersDeCote().size(), std::min(i - 1, Drafts::KeptAside));
+        }
+        QStringList gardes;
+        for (const QString &d : dossiersDeCote()) {
+            const auto b = readStoryDraft(contenu(Drafts::asideFolder() + d + u"/recit.brouillon"_qs));
+            QVERIFY(b);
+            gardes.append(b->author);
+        }
+        QCOMPARE(gardes,
+                 (QStringList{u"Élève 2"_qs, u"Élève 3"_qs, u"Élève 4"_qs, u"Élève 5"_qs, u"Élève 6"_qs}));
+    }
+
+    // The template is gone, or changed: the story comes back from its own lines.
+    void templateGoneOrChanged_data()
+    {
+        QTest::addColumn<bool>("partie");
+        QTest::newRow("gone") << true;
+        QTest::newRow("changed") << false;
+    }
+
+    void templateGoneOrChanged()
+    {
+        QFETCH(bool, partie);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        dossier.trame(u"autre.txt"_qs, {u"Autre"_qs});
+        std::optional<Vu> avant;
+        {
+            Ecran ecran(dossier);
+            ecran.choisitTrame(1);
+            ecran.prendProposition(1);
+            ecran.suivant();
+            avant.emplace(ecran);
+            ecran.window.close();
+        }
+        if (partie)
+            QVERIFY(QFile::remove(dossier.chemin() + u"conte.txt"_qs));
+        else
+            dossier.trame(u"conte.txt"_qs, {u"Tout autre chose ?"_qs, u"----"_qs, u"Deux ?"_qs});
+
+        Ecran ecran(dossier);
+        QCOMPARE(services.messages.size(), 1);
+        const QString debut = u"Tu avais commencé une histoire : « conte.txt », 1 réponse sur 3."_qs;
+        QCOMPARE(services.messages[0].text,
+                 debut + (partie ? u" La trame n'est plus là, mais tes réponses sont gardées."_qs : QString())
+                         + u" Veux-tu la reprendre ?"_qs);
+        Vu apres(ecran);
+        QCOMPARE(apres.question, u"Où vit-il ?"_qs);
+        QCOMPARE(apres.propositions, (QStringList{u"Dans une forêt."_qs, u"Au bord de la mer."_qs}));
+        if (partie) {
+            QCOMPARE(apres.trame, -1);
+            apres.trame = avant->trame;
+        }
+        QVERIFY2(apres == *avant, qPrintable(decrit(apres) + u"\n"_qs + decrit(*avant)));
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
+    }
+
+    // A draft file cut short or damaged is never applied, and never lost.
+    void damagedDraftIsSetAside()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        StoryDraft d;
+        d.templateName = u"conte.txt"_qs;
+        d.questions = 3;
+        d.text = u"abîmé"_qs;
+        const QByteArray entier = writeStoryDraft(d);
+        QVERIFY(QDir().mkpath(Drafts::folder()));
+        QFile f(Drafts::storyPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(entier.left(entier.size() - 10));
+        f.close();
+
+        Ecran ecran(dossier);
+        QVERIFY(services.messages.isEmpty());
+        QCOMPARE(ecran.texte(), QString());
+        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        const QStringList cote = dossiersDeCote();
+        QCOMPARE(cote.size(), 1);
+        QCOMPARE(contenu(Drafts::asideFolder() + cote[0] + u"/recit.brouillon"_qs), entier.left(entier.size() - 10));
+    }
+
+    // ---- The editor's draft ----------------------------------------------------
+
+    // As if the program were killed with the editor open: both drafts stay,
+    // and Oui brings the editor back over the main window, its text changed.
+    void editorDraftComesBackOverTheStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        QByteArray rtfAvant;
+        QString nomAvant;
+        std::optional<Vu> avant;
+        {
+            Ecran ecran(dossier);
+            ecran.tape(u"Il était une fois."_qs);
+            ecran.suivant();
+            ecran.suivant();
+            ecran.tapeAuteur(u"Tom"_qs);
+            SurEditeur sur([&](TexteRTF_Edit &e) {
+                QTextEdit *zone = zoneTexte(e);
+                zone->moveCursor(QTextCursor::End);
+                Ecran::tapeDans(zone, u" La fin."_qs);
+                zone->selectAll();
+                cliqueOutil(e, "Btn_Centre");
+                cliqueOutil(e, "Btn_Puces");
+                auto *nom = e.findChild<QLineEdit *>(u"Saisie_nomfic"_qs);
+                nom->setText(u"mon conte"_qs);
+                QVERIFY(!QFile::exists(Drafts::editorPath()));
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::editorPath()), 10000);
+                rtfAvant = writeRtf(*zone->document());
+                nomAvant = nom->text();
+                e.done(QDialog::Rejected); // killed: no close, no question
+            });
+            ecran.clique("Btn_VersTTexte");
+            QCOMPARE(sur.ouvertures, 1);
+            avant.emplace(ecran);
+        }
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+        const auto brouillon = readEditorDraft(contenu(Drafts::editorPath()));
+        QVERIFY(brouillon);
+        QCOMPARE(brouillon->rtf, rtfAvant);
+
+        services.messages.clear();
+        QByteArray rtfApres;
+        QString nomApres;
+        QWidget *proprietaire = nullptr;
+        bool modal = false;
+        SurEditeur apres([&](TexteRTF_Edit &e) {
+            rtfApres = writeRtf(*zoneTexte(e)->document());
+            nomApres = e.findChild<QLineEdit *>(u"Saisie_nomfic"_qs)->text();
+            proprietaire = e.parentWidget();
+            modal = e.isModal();
+            services.answers = {MsgAnswer::Annuler, MsgAnswer::Non};
+            e.close(); // asks: the text counts as changed; Annuler keeps it open
+            QVERIFY(e.isVisible());
+            e.close(); // Non: thrown away on purpose
+        });
+        Ecran ecran(dossier);
+        QTRY_COMPARE(apres.ouvertures, 1);
+        QCOMPARE(services.messages.size(), 3);
+        QCOMPARE(services.messages[0].text,
+                 u"Tu avais commencé une histoire : « conte.txt », 1 réponse sur 3, par Tom. Tu étais en train de "
+                 "la mettre en forme. Veux-tu la reprendre ?"_qs);
+        QCOMPARE(services.messages[1].style, MsgStyle::OuiNonAnnuler);
+        QCOMPARE(rtfApres, rtfAvant);
+        QCOMPARE(nomApres, nomAvant);
+        QCOMPARE(proprietaire, &ecran.window);
+        QVERIFY(modal);
+        QVERIFY(Vu(ecran) == *avant);
+        // Thrown away: its draft goes; the story's stays, it was never saved.
+        QVERIFY(!QFile::exists(Drafts::editorPath()));
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+    }
+
+    // How the editor is left decides what becomes of both drafts.
+    void draftsAfterTheEditor_data()
+    {
+        QTest::addColumn<QString>("geste");
+        QTest::addColumn<QList<int>>("reponses");
+        QTest::addColumn<bool>("texteGarde");
+        QTest::addColumn<bool>("recitGarde");
+        QTest::newRow("Valider: saved") << u"Btn_Valider"_qs << QList<int>{} << false << false;
+        QTest::newRow("close, Oui: saved") << u"fermer"_qs << QList<int>{MsgAnswer::Oui} << false << false;
+        QTest::newRow("close, Non: thrown away") << u"fermer"_qs << QList<int>{MsgAnswer::Non} << false << true;
+        QTest::newRow("Abandonner, Oui: thrown away")
+            << u"Btn_Abandonner"_qs << QList<int>{MsgAnswer::Oui} << false << true;
+        QTest::newRow("Abandonner, Non: still open")
+            << u"Btn_Abandonner"_qs << QList<int>{MsgAnswer::Non} << true << true;
+        QTest::newRow("close, Annuler: still open")
+            << u"fermer"_qs << QList<int>{MsgAnswer::Annuler} << true << true;
+    }
+
+    void draftsAfterTheEditor()
+    {
+        QFETCH(QString, geste);
+        QFETCH(QList<int>, reponses);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.suivant();
+        ecran.suivant();
+        ecran.tapeAuteur(u"Tom"_qs);
+        bool texteGarde = false;
+        bool recitPendant = false;
+        SurEditeur sur([&](TexteRTF_Edit &e) {
+            recitPendant = QFile::exists(Drafts::storyPath());
+            Ecran::tapeDans(zoneTexte(e), u"Encore."_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::editorPath()), 10000);
+            services.answers = reponses;
+            if (geste == u"fermer")
+                e.close();
+            else
+                cliqueOutil(e, geste.toUtf8().constData());
+            texteGarde = QFile::exists(Drafts::editorPath());
+        });
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(sur.ouvertures, 1);
+        QVERIFY(recitPendant);
+        QTEST(texteGarde, "texteGarde");
+        QTEST(QFile::exists(Drafts::storyPath()), "recitGarde");
+
+        // Saved or not, the next change is work again, and the close keeps it.
+        ecran.tape(u" Fin."_qs);
+        ecran.window.close();
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+        QCOMPARE(brouillonRecit()->text, u" Fin."_qs);
+    }
+
+    // Saved from the editor, then closed: nothing to offer at the next start.
+    void savedStoryIsNotOfferedAgain()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        {
+            Ecran ecran(dossier);
+            ecran.tape(u"Il était une fois."_qs);
+            ecran.suivant();
+            ecran.suivant();
+            ecran.tapeAuteur(u"Tom"_qs);
+            SurEditeur sur([](TexteRTF_Edit &e) { cliqueOutil(e, "Btn_Valider"); });
+            ecran.clique("Btn_VersTTexte");
+            QCOMPARE(sur.ouvertures, 1);
+            ecran.precedent(); // moving changes no work
+            ecran.window.close();
+        }
+        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        Ecran ecran(dossier);
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    // ---- "Nouveau récit" asks -----------------------------------------------------
+
+    void newStoryAsks_data()
+    {
+        QTest::addColumn<QString>("gestes"); // T types, R takes a proposal, A author, E exports, S next
+        QTest::addColumn<QList<int>>("reponses");
+        QTest::addColumn<bool>("demande");
+        QTest::addColumn<bool>("efface");
+        QTest::newRow("typed, Enter: No") << u"T"_qs << QList<int>{} << true << false;
+        QTest::newRow("typed, Non") << u"TS"_qs << QList<int>{MsgAnswer::Non} << true << false;
+        QTest::newRow("typed, Oui") << u"TS"_qs << QList<int>{MsgAnswer::Oui} << true << true;
+        QTest::newRow("a proposal taken") << u"R"_qs << QList<int>{MsgAnswer::Oui} << true << true;
+        QTest::newRow("an author only") << u"SSA"_qs << QList<int>{} << true << false;
+        QTest::newRow("nothing typed") << u"SS"_qs << QList<int>{} << false << true;
+        QTest::newRow("exported") << u"TSSAE"_qs << QList<int>{} << false << true;
+        QTest::newRow("exported, then changed") << u"TSSAET"_qs << QList<int>{} << true << false;
+    }
+
+    void newStoryAsks()
+    {
+        QFETCH(QString, gestes);
+        QFETCH(QList<int>, reponses);
+        QFETCH(bool, efface);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        SurEditeur sur([](TexteRTF_Edit &e) { e.close(); });
+        for (QChar g : gestes) {
+            switch (g.unicode()) {
+            case u'S': ecran.suivant(); break;
+            case u'R': ecran.prendProposition(1); break;
+            case u'A': ecran.tapeAuteur(u"Tom"_qs); break;
+            case u'E': ecran.clique("Btn_VersTTexte"); break;
+            default: ecran.tape(u"Un dragon"_qs); break;
+            }
+        }
+        const Vu avant(ecran);
+        services.messages.clear();
+        services.answers = reponses;
+        ecran.clique("Btn_Nouveau");
+
+        QTEST(!services.messages.isEmpty(), "demande");
+        if (!services.messages.isEmpty()) {
+            QCOMPARE(services.messages.size(), 1);
+            QCOMPARE(services.messages[0].text, questionNouveau);
+            QCOMPARE(services.messages[0].style, MsgStyle::OuiNon | MsgStyle::DefautDeuxieme);
+            QCOMPARE(services.messages[0].title, u"Fablotin"_qs);
+        }
+        if (efface) {
+            QCOMPARE(ecran.compteur(), u"1/3"_qs);
+            QCOMPARE(ecran.texte(), QString());
+            QCOMPARE(ecran.auteur()->text(), QString());
+            QVERIFY(ecran.trames()->isEnabled());
+            ecran.suivant();
+            QCOMPARE(ecran.texte(), QString());
+        } else {
+            QVERIFY(Vu(ecran) == avant);
+        }
+    }
+
+    // Tab from the author box lands on the button; Space there no longer
+    // wipes the story: Enter's answer, No, keeps it.
+    void tabAndSpaceFromTheAuthorKeepTheStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Un dragon"_qs);
+        ecran.suivant();
+        ecran.suivant();
+        ecran.auteur()->setFocus();
+        ecran.tapeAuteur(u"Tom"_qs);
+        QTest::keyClick(ecran.auteur(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ecran.bouton("Btn_Nouveau"));
+        QTest::keyClick(ecran.bouton("Btn_Nouveau"), Qt::Key_Space);
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].text, questionNouveau);
+        QCOMPARE(ecran.compteur(), u"3/3"_qs);
+        QCOMPARE(ecran.auteur()->text(), u"Tom"_qs);
+        ecran.precedent();
+        ecran.precedent();
+        QCOMPARE(ecran.texte(), u"Un dragon"_qs);
+    }
+};
+
+QTEST_MAIN(TestBrouillons)
+#include "tst_brouillons.moc"
