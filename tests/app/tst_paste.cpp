@@ -6,6 +6,7 @@
 #include "fablotin.h"
 #include "fakeservices.h"
 #include "globals.h"
+#include "testdrafts.h"
 #include "texterrtf_edit.h"
 
 #include <QAction>
@@ -173,6 +174,7 @@ void TstPaste::initTestCase()
 
 void TstPaste::init()
 {
+    brouillonsDeTest();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(writeFile(m_dir->filePath(QStringLiteral("texte.txt")), m_text.toUtf8()));
