@@ -1,0 +1,202 @@
+#include "dictionaryfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The .aff options the library reads as a 16-bit number and asserts on when
+// one is missing, not a number or beyond 65535; each with a bound far above
+// what a real dictionary declares (hunspell's own documented ranges).
+struct NumberOption {
+    QByteArrayView name;
+    int maximum;
+};
+constexpr std::array numberOptions = {
+        NumberOption{"MAXCPDSUGS", 100},    NumberOption{"MAXNGRAMSUGS", 100}, NumberOption{"MAXDIFF", 10},
+        NumberOption{"COMPOUNDMIN", 100},   NumberOption{"COMPOUNDWORDMAX", 100},
+        NumberOption{"COMPOUNDSYLLABLE", 100}};
+
+// Options that make words out of other words. French dictionaries declare
+// none; with them, checking one long word can take minutes.
+constexpr std::array compounding = {QByteArrayView("COMPOUNDFLAG"), QByteArrayView("COMPOUNDBEGIN"),
+                                    QByteArrayView("COMPOUNDMIDDLE"), QByteArrayView("COMPOUNDEND"),
+                                    QByteArrayView("COMPOUNDRULE")};
+
+// Each BREAK pattern can split a word again, up to ten times deep: a few
+// keep a lookup quick (French has 7).
+constexpr int maxBreaks = 20;
+
+// The most words the .dic may declare beyond its lines: the library reserves
+// room for the number declared.
+constexpr qsizetype declaredWordsSlack = 1000;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The blank-separated words of a line.
+QList<QByteArrayView> fieldsOf(QByteArrayView line)
+{
+    QList<QByteArrayView> fields;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < line.size() && !isBlank(line[i]))
+            ++i;
+        if (i > start)
+            fields.append(line.sliced(start, i - start));
+    }
+    return fields;
+}
+
+// A plain decimal number no greater than maximum, or -1.
+qint64 numberAtMost(QByteArrayView text, qint64 maximum)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return -1;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value <= maximum ? value : -1;
+}
+
+// The lines of a file, its end of line left out.
+template<typename Visit>
+void forEachLine(QByteArrayView text, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        visit(text.sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+QByteArrayView withoutBom(QByteArrayView text)
+{
+    return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+}
+
+// The whole file, if it is a file of at most limit bytes. The size is looked
+// at before reading, and no more than limit + 1 bytes are read, should the
+// file grow meanwhile.
+std::optional<QByteArray> readAtMost(const QString &path, qint64 limit, QString *why)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *why = path + QStringLiteral(": not a file");
+        return std::nullopt;
+    }
+    if (info.size() > limit) {
+        *why = path + QStringLiteral(": larger than %1 bytes").arg(limit);
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = path + QStringLiteral(": cannot be read");
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit) {
+        *why = path + QStringLiteral(": larger than %1 bytes").arg(limit);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString affProblem(QByteArrayView aff)
+{
+    if (aff.size() > maxAffBytes)
+        return QStringLiteral("the .aff is larger than %1 bytes").arg(maxAffBytes);
+    QString problem;
+    int breaks = 0;
+    forEachLine(withoutBom(aff), [&](QByteArrayView line) {
+        if (!problem.isEmpty())
+            return;
+        const QList<QByteArrayView> fields = fieldsOf(line);
+        if (fields.isEmpty())
+            return;
+        const QByteArray option = fields[0].toByteArray().toUpper();
+        for (const NumberOption &number : numberOptions) {
+            if (option == number.name && numberAtMost(fields.value(1), number.maximum) < 0)
+                problem = QString::fromLatin1(option) + QStringLiteral(" is not a number from 0 to %1")
+                                                                .arg(number.maximum);
+        }
+        if (std::find(compounding.begin(), compounding.end(), option) != compounding.end())
+            problem = QString::fromLatin1(option) + QStringLiteral(": compound words are not French");
+        if (option == "BREAK" && ++breaks > maxBreaks + 1)
+            problem = QStringLiteral("more than %1 BREAK patterns").arg(maxBreaks);
+    });
+    return problem;
+}
+
+QString dicProblem(QByteArrayView dic)
+{
+    if (dic.size() > maxDicBytes)
+        return QStringLiteral("the .dic is larger than %1 bytes").arg(maxDicBytes);
+    const QByteArrayView text = withoutBom(dic);
+    qsizetype firstEnd = text.indexOf('\n');
+    if (firstEnd < 0)
+        firstEnd = text.size();
+    const QList<QByteArrayView> first = fieldsOf(text.first(firstEnd));
+    const qsizetype lines = text.count('\n') + 1;
+    if (first.size() != 1 || numberAtMost(first[0], lines + declaredWordsSlack) < 0)
+        return QStringLiteral("the .dic does not start with its number of words (%1 lines)").arg(lines);
+    return {};
+}
+
+std::optional<DictionaryFiles> readDictionaryFiles(const QString &affPath, QString *why)
+{
+    QString ignored;
+    if (!why)
+        why = &ignored;
+    const QString dicPath = affPath.chopped(4) + QStringLiteral(".dic");
+    std::optional<QByteArray> aff = readAtMost(affPath, maxAffBytes, why);
+    if (!aff)
+        return std::nullopt;
+    *why = affProblem(*aff);
+    if (!why->isEmpty())
+        return std::nullopt;
+    std::optional<QByteArray> dic = readAtMost(dicPath, maxDicBytes, why);
+    if (!dic)
+        return std::nullopt;
+    *why = dicProblem(*dic);
+    if (!why->isEmpty())
+        return std::nullopt;
+    return DictionaryFiles{std::move(*aff), std::move(*dic)};
+}
+
+QStringList frenchDictionaries(const QStringList &folders)
+{
+    QStringList found;
+    QStringList seen;
+    // fr is Debian's name; fr_FR that of most other systems and of LibreOffice.
+    for (const QString &folder : folders) {
+        for (const QString &name : {QStringLiteral("fr"), QStringLiteral("fr_FR")}) {
+            const QString aff = QDir(folder).filePath(name + QStringLiteral(".aff"));
+            if (!QFileInfo(aff).isFile() || !QFileInfo(QDir(folder).filePath(name + QStringLiteral(".dic"))).isFile())
+                continue;
+            const QString same = QFileInfo(aff).canonicalFilePath();
+            if (seen.contains(same))
+                continue;
+            seen << same;
+            found << aff;
+        }
+    }
+    return found;
+}
