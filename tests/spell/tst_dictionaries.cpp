@@ -1,0 +1,395 @@
+// Hostile dictionaries put beside the program: none ends, freezes or swells
+// the program. Each is refused (by what it declares, or because it is not
+// plainly French) and the next folder's dictionary is used, or none; a word
+// check and a menu's suggestions never wait beyond a moment; and neither
+// destroying the checker nor the program's end waits on a stuck dictionary.
+// A small stand-in French dictionary plays the good one.
+
+#include "childprocess.h"
+#include "dictionaryfiles.h"
+#include "nuspellspeller.h"
+#include "spellchecker.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <sys/resource.h>
+
+namespace {
+
+// What the loaded dictionary must know (a truncated one does not), sorted
+// as a .dic is.
+const QByteArray commonWords = "avec\ndans\nécole\nelle\nenfant\nest\nétait\nfois\nil\njour\nla\nle\nmaison\n"
+                               "maisons\nmangeait\npetites\npour\nque\nsur\nune\nvie\nyeux\n";
+
+const QByteArray goodAff = "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n";
+// The good one alone knows "gentil"; the hostile ones alone "méchant".
+const QByteArray goodDic = "23\ngentil\n" + commonWords;
+const QByteArray hostileDic = "23\nméchant\n" + commonWords;
+
+// Compound rules: any run of a's is a word, and checking one long wrong run
+// takes seconds, its suggestions minutes.
+const QByteArray compoundAff = goodAff + "COMPOUNDMIN 1\nCOMPOUNDRULE 1\nCOMPOUNDRULE A*\n";
+const QByteArray compoundDic = "29\na/A\naa/A\naaa/A\naaaa/A\naaaaa/A\naaaaaa/A\nméchant\n" + commonWords;
+const QString compoundWord = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaab");
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A file of size bytes that holds no data: it takes no room on disk.
+bool writeSparse(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// A dictionary folder of its own: fr.aff and fr.dic, each with the bytes
+// given, or sparse of the size given when that is above 0.
+struct DictionaryFolder {
+    QTemporaryDir dir;
+    QString aff() const { return dir.path() + QStringLiteral("/fr.aff"); }
+    QString dic() const { return dir.path() + QStringLiteral("/fr.dic"); }
+    bool fill(const QByteArray &affBytes, const QByteArray &dicBytes, qint64 sparseAff = 0, qint64 sparseDic = 0) const
+    {
+        return (sparseAff > 0 ? writeSparse(aff(), affBytes, sparseAff) : write(aff(), affBytes))
+               && (sparseDic > 0 ? writeSparse(dic(), dicBytes, sparseDic) : write(dic(), dicBytes));
+    }
+};
+
+// Stands in for a dictionary whose lookups are stuck inside the library
+// until released; says when one has started.
+class StuckSpeller final : public Speller
+{
+public:
+    ~StuckSpeller() override { release(); }
+    bool isCorrect(const QString &word) const override
+    {
+        enter(word);
+        return false;
+    }
+    QStringList suggestions(const QString &word) const override
+    {
+        enter(word);
+        return {QStringLiteral("trouvé")};
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    QStringList asked() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    void enter(const QString &word) const
+    {
+        std::unique_lock lock(m_mutex);
+        m_asked << word;
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable QStringList m_asked;
+    bool m_released = false;
+};
+
+// Knows every word but those given; records what it is asked.
+class RecordingSpeller final : public Speller
+{
+public:
+    bool isCorrect(const QString &word) const override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_asked << word;
+        return true;
+    }
+    QStringList suggestions(const QString &word) const override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_asked << word;
+        return {QStringLiteral("mot")};
+    }
+    QStringList asked() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable QStringList m_asked;
+};
+
+// Loads the dictionary of folders with a checker of its own; still Loading
+// if that took more than 30 s.
+std::unique_ptr<SpellChecker> loaded(const QStringList &folders)
+{
+    auto checker = std::make_unique<SpellChecker>();
+    checker->setSearchFolders(folders);
+    checker->load();
+    const bool settled = QTest::qWaitFor([&] { return checker->state() != SpellChecker::State::Loading; }, 30000);
+    Q_UNUSED(settled) // the caller looks at the state
+    return checker;
+}
+
+// How much the address space may grow while a dictionary is refused: less
+// than reading the biggest allowed .dic would take.
+constexpr rlim_t refusalRoom = 8 * 1024 * 1024;
+
+// The address space used now, from /proc.
+rlim_t addressSpace()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(::getpagesize());
+}
+
+} // namespace
+
+class TstDictionaries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // First, in a child with no thread but its own: a huge dictionary is
+    // refused by its size, before any of it is read.
+    void hugeDictionaryIsRefusedUnread_data()
+    {
+        QTest::addColumn<qint64>("affSize");
+        QTest::addColumn<qint64>("dicSize");
+        QTest::newRow("sparse 200 MB .dic") << qint64(0) << qint64(200) * 1024 * 1024;
+        QTest::newRow("sparse 2 GB .dic") << qint64(0) << qint64(2048) * 1024 * 1024;
+        QTest::newRow("sparse 1 GB .aff") << qint64(1024) * 1024 * 1024 << qint64(0);
+    }
+    void hugeDictionaryIsRefusedUnread()
+    {
+        QFETCH(qint64, affSize);
+        QFETCH(qint64, dicSize);
+        DictionaryFolder folder;
+        QVERIFY(folder.fill(goodAff, goodDic, affSize, dicSize));
+        const std::optional<QByteArray> report = runInChild({}, [&]() -> QByteArray {
+            // Reading the file, or the bound's worth of it, would fail.
+            const rlimit limit{addressSpace() + refusalRoom, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                return "no limit";
+            QString why;
+            const bool read = readDictionaryFiles(folder.aff(), &why).has_value();
+            return read ? QByteArray("read") : why.toUtf8();
+        });
+        QVERIFY(report);
+        QVERIFY2(report->contains("larger than"), report->constData());
+    }
+
+    // Each of these, beside the program, gives way to the good dictionary of
+    // the next folder, or to none; loading never aborts.
+    void hostileDictionaryGivesWay_data()
+    {
+        QTest::addColumn<QByteArray>("aff");
+        QTest::addColumn<QByteArray>("dic");
+        QTest::addColumn<qint64>("sparseAff");
+        QTest::addColumn<qint64>("sparseDic");
+        // Whether its files are refused before nuspell reads them, rather
+        // than once read (not French, or not read at all).
+        QTest::addColumn<bool>("refusedUnread");
+        const auto row = [](const char *name, const QByteArray &aff, const QByteArray &dic, bool refusedUnread,
+                            qint64 sparseAff = 0, qint64 sparseDic = 0) {
+            QTest::newRow(name) << aff << dic << sparseAff << sparseDic << refusedUnread;
+        };
+        row("MAXNGRAMSUGS out of range", goodAff + "MAXNGRAMSUGS 99999999\n", hostileDic, true);
+        row("COMPOUNDMIN out of range", goodAff + "COMPOUNDMIN 70000\n", hostileDic, true);
+        row("MAXDIFF with no number", goodAff + "MAXDIFF\n", hostileDic, true);
+        row("COMPOUNDWORDMAX not a number", goodAff + "compoundwordmax beaucoup\n", hostileDic, true);
+        row("MAXCPDSUGS negative", goodAff + "MAXCPDSUGS -1\n", hostileDic, true);
+        row("COMPOUNDSYLLABLE out of range", goodAff + "COMPOUNDSYLLABLE 99999 aeiou\n", hostileDic, true);
+        row("compound rules", compoundAff, compoundDic, true);
+        row("a billion words declared", goodAff, "999999999\nméchant\n" + commonWords, true);
+        row("no word count", goodAff, "méchant\n" + commonWords, true);
+        row("huge .dic", goodAff, hostileDic, true, 0, maxDicBytes + 1);
+        row("sparse 2 GB .dic", goodAff, hostileDic, true, 0, qint64(2048) * 1024 * 1024);
+        row("huge .aff", goodAff, hostileDic, true, maxAffBytes + 1, 0);
+        row("many BREAK patterns", goodAff + "BREAK 30\n" + QByteArray("BREAK a\n").repeated(30), hostileDic, true);
+        row("truncated .dic", goodAff, hostileDic.left(hostileDic.indexOf("la\n")), false);
+        row("truncated .aff", goodAff.left(5), hostileDic, false);
+        row("binary", randomBytes(3000, 1), randomBytes(30000, 2), true);
+        row("binary after a word count", randomBytes(3000, 3), "40\n" + randomBytes(3000, 4), false);
+        row("empty", QByteArray(), QByteArray(), true);
+        row("bad flags", goodAff + "FLAG num\n", "2\nméchant/99999\nle/abc\n", false);
+    }
+    void hostileDictionaryGivesWay()
+    {
+        QFETCH(QByteArray, aff);
+        QFETCH(QByteArray, dic);
+        QFETCH(qint64, sparseAff);
+        QFETCH(qint64, sparseDic);
+        QFETCH(bool, refusedUnread);
+        DictionaryFolder beside;
+        DictionaryFolder system;
+        QVERIFY(beside.fill(aff, dic, sparseAff, sparseDic));
+        QVERIFY(system.fill(goodAff, goodDic));
+
+        QString why;
+        const std::optional<DictionaryFiles> files = readDictionaryFiles(beside.aff(), &why);
+        QCOMPARE(!files, refusedUnread);
+        if (files) {
+            const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(*files);
+            QVERIFY(!speller || !isUsableFrench(*speller));
+        }
+
+        const auto withGood = loaded({beside.dir.path(), system.dir.path()});
+        QCOMPARE(withGood->state(), SpellChecker::State::Ready);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(withGood->isCorrect(u"gentil"));
+        QVERIFY(!withGood->isCorrect(u"méchant"));
+        QVERIFY(!withGood->isCorrect(compoundWord));
+        (void)withGood->suggestions(compoundWord);
+        QVERIFY2(timer.elapsed() < 2 * SpellChecker::menuWait.count() + 1000, qPrintable(QString::number(timer.elapsed())));
+
+        const auto alone = loaded({beside.dir.path()});
+        QCOMPARE(alone->state(), SpellChecker::State::Missing);
+        QVERIFY(alone->isCorrect(u"méchant"));
+        QVERIFY(alone->suggestions(u"méchant").isEmpty());
+    }
+
+    // The real French dictionary passes every check (skipped without it).
+    void frenchDictionaryIsUsable()
+    {
+        const QString aff = findFrenchDictionary(SpellChecker::defaultFolders());
+        if (aff.isEmpty())
+            QSKIP("no French dictionary (Debian: hunspell-fr)");
+        QString why;
+        const std::optional<DictionaryFiles> files = readDictionaryFiles(aff, &why);
+        QVERIFY2(files, qPrintable(why));
+        const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(*files);
+        QVERIFY(speller);
+        QVERIFY(isUsableFrench(*speller));
+        const FrenchDictionary both = loadFrenchDictionary(SpellChecker::defaultFolders());
+        QVERIFY(both.checking && both.suggesting && both.checking != both.suggesting);
+    }
+
+    // A "word" too long for any language is wrong, and never sent to the
+    // dictionary, whose cost grows with the length.
+    void longWordIsNeverLookedUp()
+    {
+        auto checking = std::make_shared<RecordingSpeller>();
+        auto suggesting = std::make_shared<RecordingSpeller>();
+        SpellChecker checker;
+        checker.setSpeller(checking, suggesting);
+        const QString longest(maxWordLength, u'a');
+        const QString tooLong(maxWordLength + 1, u'a');
+        QVERIFY(checker.isCorrect(longest));
+        QVERIFY(!checker.isCorrect(tooLong));
+        checker.suggestAhead(tooLong);
+        QVERIFY(checker.suggestions(tooLong).isEmpty());
+        QCOMPARE(checking->asked(), QStringList{longest});
+        QCOMPARE(suggesting->asked(), QStringList());
+    }
+
+    // A menu on a word whose suggestions are stuck in the dictionary opens
+    // after a moment, without them; they come once the dictionary answers.
+    void menuDoesNotWaitForAStuckDictionary()
+    {
+        auto stuck = std::make_shared<StuckSpeller>();
+        SpellChecker checker;
+        checker.setSpeller(std::make_shared<RecordingSpeller>(), stuck);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(checker.suggestions(u"mott"), QStringList());
+        QVERIFY2(timer.elapsed() < SpellChecker::menuWait.count() + 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(stuck->asked(), QStringList{QStringLiteral("mott")});
+        stuck->release();
+        QTRY_COMPARE(checker.suggestions(u"mott"), QStringList{QStringLiteral("trouvé")});
+    }
+
+    // Destroying the checker, or giving it another dictionary, only tells a
+    // stuck worker to stop: nothing waits for it.
+    void checkerEndsWithoutWaiting()
+    {
+        auto stuck = std::make_shared<StuckSpeller>();
+        auto checker = std::make_unique<SpellChecker>();
+        checker->setSpeller(std::make_shared<RecordingSpeller>(), stuck);
+        checker->suggestAhead(u"mott");
+        QTRY_COMPARE(stuck->asked(), QStringList{QStringLiteral("mott")});
+        QElapsedTimer timer;
+        timer.start();
+        checker->setSpeller(std::make_shared<RecordingSpeller>(), std::make_shared<RecordingSpeller>());
+        checker.reset();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        stuck->release();
+    }
+
+    // A load in progress is forgotten, not waited for, when the folders
+    // change; the new folders' dictionary comes.
+    void newFoldersForgetALoadInProgress()
+    {
+        DictionaryFolder first;
+        DictionaryFolder second;
+        QVERIFY(first.fill(goodAff, QByteArray(hostileDic).replace("méchant", "premier")));
+        QVERIFY(second.fill(goodAff, goodDic));
+        SpellChecker checker;
+        checker.setSearchFolders({first.dir.path()});
+        checker.load();
+        checker.setSearchFolders({second.dir.path()});
+        checker.load();
+        QTRY_COMPARE_WITH_TIMEOUT(checker.state(), SpellChecker::State::Ready, 30000);
+        QTest::qWait(200);
+        QVERIFY(checker.isCorrect(u"gentil"));
+        QVERIFY(!checker.isCorrect(u"premier"));
+    }
+
+    // The real program's end: an application whose suggestion worker is
+    // stuck for minutes in nuspell on a compound word returns from main at
+    // once (the child reports its menu's wait, then ends).
+    void programEndsWithAStuckDictionary()
+    {
+        DictionaryFolder compound;
+        QVERIFY(compound.fill(compoundAff, compoundDic));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QStringLiteral(FABLOTIN_SPELLEND_CHILD), {compound.dir.path(), compoundWord});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(20000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(ended, "the program's end waited on the dictionary");
+        const QByteArray report = child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, report.constData());
+        QVERIFY2(report.startsWith("stuck"), report.constData());
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    }
+};
+
+QTEST_MAIN(TstDictionaries)
+#include "tst_dictionaries.moc"
