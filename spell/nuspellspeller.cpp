@@ -28,10 +28,11 @@ const char16_t *const commonWords[] = {u"avec", u"dans", u"école", u"elle", u"e
                                        u"fois", u"il",   u"jour",  u"la",   u"le",     u"maison", u"maisons",
                                        u"mangeait", u"petites", u"pour", u"que", u"sur", u"une", u"vie", u"yeux"};
 
-// Long words a pupil might type; a dictionary whose lookups grow too fast
-// with the length takes far longer than allowed on them.
+// Long words a pupil might type, and a long run of one letter (that
+// compound rules take exponential time over): a dictionary whose lookups
+// grow too fast with the length takes far longer than allowed on them.
 const char16_t *const longWords[] = {u"anticonstitutionnellement", u"qu'anticonstitutionnellementes",
-                                     u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                     u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
                                      u"ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-abc"};
 
 // Each long word takes well under a millisecond with the French dictionary.
