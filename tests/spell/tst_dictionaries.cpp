@@ -6,6 +6,7 @@
 // A small stand-in French dictionary plays the good one.
 
 #include "childprocess.h"
+#include "detachedwork.h"
 #include "dictionaryfiles.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
@@ -21,8 +22,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-
-#include <sys/resource.h>
+#include <stop_token>
+#include <thread>
 
 namespace {
 
@@ -119,7 +120,28 @@ private:
     bool m_released = false;
 };
 
-// Knows every word but those given; records what it is asked.
+// Releases a stuck speller after a few seconds, or at once when it goes out
+// of scope: code that waits for the stuck worker fails the test, and does not
+// hang it.
+class Rescue
+{
+public:
+    explicit Rescue(std::shared_ptr<StuckSpeller> stuck)
+        : m_thread([stuck = std::move(stuck)](const std::stop_token &stop) {
+            std::mutex mutex;
+            std::condition_variable_any never;
+            std::unique_lock lock(mutex);
+            never.wait_for(lock, stop, std::chrono::seconds(3), [] { return false; });
+            stuck->release();
+        })
+    {
+    }
+
+private:
+    std::jthread m_thread;
+};
+
+// Knows every word; records what it is asked.
 class RecordingSpeller final : public Speller
 {
 public:
@@ -158,17 +180,17 @@ std::unique_ptr<SpellChecker> loaded(const QStringList &folders)
     return checker;
 }
 
-// How much the address space may grow while a dictionary is refused: less
-// than reading the biggest allowed .dic would take.
-constexpr rlim_t refusalRoom = 8 * 1024 * 1024;
-
-// The address space used now, from /proc.
-rlim_t addressSpace()
+// The bytes this process has read from files so far, from /proc.
+qint64 bytesRead()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(::getpagesize());
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -178,8 +200,8 @@ class TstDictionaries : public QObject
     Q_OBJECT
 
 private slots:
-    // First, in a child with no thread but its own: a huge dictionary is
-    // refused by its size, before any of it is read.
+    // A huge dictionary is refused by its size, before any of it is read
+    // (counted in a child, with no other thread reading).
     void hugeDictionaryIsRefusedUnread_data()
     {
         QTest::addColumn<qint64>("affSize");
@@ -195,16 +217,17 @@ private slots:
         DictionaryFolder folder;
         QVERIFY(folder.fill(goodAff, goodDic, affSize, dicSize));
         const std::optional<QByteArray> report = runInChild({}, [&]() -> QByteArray {
-            // Reading the file, or the bound's worth of it, would fail.
-            const rlimit limit{addressSpace() + refusalRoom, RLIM_INFINITY};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0)
-                return "no limit";
+            const qint64 before = bytesRead();
             QString why;
-            const bool read = readDictionaryFiles(folder.aff(), &why).has_value();
-            return read ? QByteArray("read") : why.toUtf8();
+            const bool accepted = readDictionaryFiles(folder.aff(), &why).has_value();
+            const qint64 read = bytesRead() - before;
+            return QByteArray::number(before < 0 ? -1 : read) + ' ' + (accepted ? QByteArray("accepted") : why.toUtf8());
         });
         QVERIFY(report);
         QVERIFY2(report->contains("larger than"), report->constData());
+        // At most the small .aff (and the /proc file itself): never the huge one.
+        const qint64 read = report->left(report->indexOf(' ')).toLongLong();
+        QVERIFY2(read >= 0 && read < 64 * 1024, report->constData());
     }
 
     // Each of these, beside the program, gives way to the good dictionary of
@@ -317,6 +340,7 @@ private slots:
     void menuDoesNotWaitForAStuckDictionary()
     {
         auto stuck = std::make_shared<StuckSpeller>();
+        const Rescue rescue(stuck);
         SpellChecker checker;
         checker.setSpeller(std::make_shared<RecordingSpeller>(), stuck);
         QElapsedTimer timer;
@@ -333,6 +357,7 @@ private slots:
     void checkerEndsWithoutWaiting()
     {
         auto stuck = std::make_shared<StuckSpeller>();
+        const Rescue rescue(stuck);
         auto checker = std::make_unique<SpellChecker>();
         checker->setSpeller(std::make_shared<RecordingSpeller>(), stuck);
         checker->suggestAhead(u"mott");
@@ -342,6 +367,23 @@ private slots:
         checker->setSpeller(std::make_shared<RecordingSpeller>(), std::make_shared<RecordingSpeller>());
         checker.reset();
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        stuck->release();
+    }
+
+    // Work that does not end in time is abandoned: the caller goes on, and
+    // the work finishes on its own later.
+    void slowWorkIsAbandoned()
+    {
+        auto stuck = std::make_shared<StuckSpeller>();
+        const Rescue rescue(stuck);
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<bool> answer = runWithin<bool>(std::chrono::milliseconds(100), [stuck] {
+            return stuck->isCorrect(QStringLiteral("mot"));
+        });
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(runWithin<int>(std::chrono::milliseconds(5000), [] { return 42; }), std::optional(42));
         stuck->release();
     }
 
