@@ -19,8 +19,8 @@ struct DictionaryFiles {
 // Far above Debian's French dictionary (fr.aff 0.3 MB, fr.dic 2.6 MB, 84,172
 // words), yet a bound on what the library builds from them (about twelve
 // times the .dic's size).
-constexpr qint64 maxAffBytes = 2 * 1024 * 1024;
-constexpr qint64 maxDicBytes = 16 * 1024 * 1024;
+constexpr qint64 maxAffBytes = qint64(2) * 1024 * 1024;
+constexpr qint64 maxDicBytes = qint64(16) * 1024 * 1024;
 
 // Why the .aff cannot be used, or an empty text when it can.
 QString affProblem(QByteArrayView aff);

@@ -227,7 +227,7 @@ private slots:
         QVERIFY2(report->contains("larger than"), report->constData());
         // At most the small .aff (and the /proc file itself): never the huge one.
         const qint64 read = report->left(report->indexOf(' ')).toLongLong();
-        QVERIFY2(read >= 0 && read < 64 * 1024, report->constData());
+        QVERIFY2(read >= 0 && read < qint64(64) * 1024, report->constData());
     }
 
     // Each of these, beside the program, gives way to the good dictionary of
