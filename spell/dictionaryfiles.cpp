@@ -27,6 +27,14 @@ constexpr std::array compounding = {QByteArrayView("COMPOUNDFLAG"), QByteArrayVi
                                     QByteArrayView("COMPOUNDMIDDLE"), QByteArrayView("COMPOUNDEND"),
                                     QByteArrayView("COMPOUNDRULE")};
 
+// The encodings a French dictionary is written in. nuspell crashes (inside
+// ICU) on the lines after a SET it cannot convert from.
+constexpr std::array encodings = {QByteArrayView("UTF-8"),         QByteArrayView("UTF8"),
+                                  QByteArrayView("ISO8859-1"),     QByteArrayView("ISO-8859-1"),
+                                  QByteArrayView("ISO8859-15"),    QByteArrayView("ISO-8859-15"),
+                                  QByteArrayView("MICROSOFT-CP1252"), QByteArrayView("CP1252"),
+                                  QByteArrayView("WINDOWS-1252")};
+
 // Each BREAK pattern can split a word again, up to ten times deep: a few
 // keep a lookup quick (French has 7).
 constexpr int maxBreaks = 20;
@@ -139,6 +147,10 @@ QString affProblem(QByteArrayView aff)
         }
         if (std::find(compounding.begin(), compounding.end(), option) != compounding.end())
             problem = QString::fromLatin1(option) + QStringLiteral(": compound words are not French");
+        if (option == "SET"
+            && (fields.size() != 2
+                || std::find(encodings.begin(), encodings.end(), fields[1].toByteArray().toUpper()) == encodings.end()))
+            problem = QStringLiteral("SET names no encoding of French text");
         if (option == "BREAK" && ++breaks > maxBreaks + 1)
             problem = QStringLiteral("more than %1 BREAK patterns").arg(maxBreaks);
     });

@@ -259,10 +259,14 @@ private slots:
         row("huge .aff", goodAff, hostileDic, true, maxAffBytes + 1, 0);
         row("many BREAK patterns", goodAff + "BREAK 30\n" + QByteArray("BREAK a\n").repeated(30), hostileDic, true);
         row("truncated .dic", goodAff, hostileDic.left(hostileDic.indexOf("la\n")), false);
-        row("truncated .aff", goodAff.left(5), hostileDic, false);
+        // Cut before its plural rule's entry: "maisons" is no longer a word.
+        row("truncated .aff", goodAff + "SFX S Y 1\n", QByteArray(hostileDic).replace("maisons\n", "maison/S\n"), false);
         row("binary", randomBytes(3000, 1), randomBytes(30000, 2), true);
         row("binary after a word count", randomBytes(3000, 3), "40\n" + randomBytes(3000, 4), false);
         row("empty", QByteArray(), QByteArray(), true);
+        // nuspell crashed inside ICU on the lines after it (found by fuzzing).
+        row("unknown encoding", "SET UTF-8OUNDWORDMAX 2\nKEY qwerty|asdf\nNEEDAFFIX N\n", "2\nméchant/N\nle\n",
+            true);
         row("bad flags", goodAff + "FLAG num\n", "2\nméchant/99999\nle/abc\n", false);
     }
     void hostileDictionaryGivesWay()
