@@ -419,6 +419,9 @@ private slots:
         QVERIFY(compound.fill(compoundAff, compoundDic));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
         QElapsedTimer timer;
         timer.start();
         child.start(QStringLiteral(FABLOTIN_SPELLEND_CHILD), {compound.dir.path(), compoundWord});
