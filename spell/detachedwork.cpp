@@ -1,6 +1,7 @@
 #include "detachedwork.h"
 
 #include <list>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -30,9 +31,16 @@ void startDetached(std::function<void()> work)
         const std::lock_guard lock(registry.mutex);
         entry = registry.jobs.insert(registry.jobs.end(), job);
     }
-    std::thread([job = std::move(job), entry] {
-        (*job)();
-        const std::lock_guard lock(running().mutex);
-        running().jobs.erase(entry);
-    }).detach();
+    try {
+        std::thread([job, entry] {
+            (*job)();
+            const std::lock_guard lock(running().mutex);
+            running().jobs.erase(entry);
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the work is dropped, and whoever waits for it
+        // gives up in time, as for work that never ends.
+        const std::lock_guard lock(registry.mutex);
+        registry.jobs.erase(entry);
+    }
 }

@@ -12,6 +12,7 @@
 // uses must be kept alive by the work itself (shared ownership). Until it
 // ends, the work stays reachable from a registry that is never freed, so
 // that a leak checker run at the program's end does not count what it holds.
+// Should no thread be had, the work is dropped.
 void startDetached(std::function<void()> work);
 
 // The result of work run on a detached thread, if it came within timeout;

@@ -106,13 +106,18 @@ FrenchDictionary loadFrenchDictionary(const QStringList &folders, std::chrono::m
 {
     for (const QString &aff : frenchDictionaries(folders)) {
         const std::optional<FrenchDictionary> loaded = runWithin<FrenchDictionary>(timeout, [aff] {
-            const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
-            if (!files)
+            // On a thread of its own: anything thrown would end the program.
+            try {
+                const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
+                if (!files)
+                    return FrenchDictionary{};
+                std::shared_ptr<const Speller> checking = NuspellSpeller::load(*files);
+                if (!checking || !isUsableFrench(*checking))
+                    return FrenchDictionary{};
+                return FrenchDictionary{checking, NuspellSpeller::load(*files)};
+            } catch (const std::exception &) {
                 return FrenchDictionary{};
-            std::shared_ptr<const Speller> checking = NuspellSpeller::load(*files);
-            if (!checking || !isUsableFrench(*checking))
-                return FrenchDictionary{};
-            return FrenchDictionary{checking, NuspellSpeller::load(*files)};
+            }
         });
         // The next folder's, when this one is refused, damaged or too slow.
         if (loaded && loaded->checking && loaded->suggesting)

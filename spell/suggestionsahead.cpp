@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <unordered_map>
 
@@ -66,7 +67,13 @@ struct SuggestionsAhead::Shared {
             working = word;
             waiting.pop_front();
             lock.unlock();
-            QStringList found = dictionarySuggestions(*speller, word);
+            QStringList found;
+            try {
+                found = dictionarySuggestions(*speller, word);
+            } catch (const std::exception &) {
+                // Out of memory inside the dictionary: no suggestion, and
+                // the program goes on (anything thrown here would end it).
+            }
             lock.lock();
             if (ready.size() >= maxReady)
                 ready.clear();
