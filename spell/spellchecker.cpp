@@ -1,9 +1,8 @@
 #include "spellchecker.h"
 
+#include "detachedwork.h"
 #include "nuspellspeller.h"
 #include "spellwords.h"
-
-#include "detachedwork.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -47,7 +47,8 @@ public:
                     std::shared_ptr<const Speller> suggesting = nullptr);
 
     // True for a French word, an accepted one, a word with digits, and any
-    // word while there is no dictionary.
+    // word while there is no dictionary. A word longer than maxWordLength is
+    // wrong, without asking the dictionary.
     bool isCorrect(QStringView word) const;
     // Up to five, best first, written as the pupil wrote the word. Those not
     // worked out ahead are waited for a moment at most (menuWait): none when
