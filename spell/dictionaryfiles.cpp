@@ -36,8 +36,19 @@ constexpr std::array encodings = {QByteArrayView("UTF-8"),         QByteArrayVie
                                   QByteArrayView("WINDOWS-1252")};
 
 // Each BREAK pattern can split a word again, up to ten times deep: a few
-// keep a lookup quick (French has 7).
+// keep a lookup quick (French has 7). French breaks words at punctuation
+// only; patterns with letters, which a crafted word can hold many times
+// over, made one 64-letter word take 20 s.
 constexpr int maxBreaks = 20;
+
+// Whether a BREAK pattern (its ^ and $ anchors aside) holds a letter or digit.
+bool breaksAtLetters(QByteArrayView pattern)
+{
+    QString text = QString::fromUtf8(pattern);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(pattern);
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
 
 // The most words the .dic may declare beyond its lines: the library reserves
 // room for the number declared.
@@ -151,8 +162,13 @@ QString affProblem(QByteArrayView aff)
             && (fields.size() != 2
                 || std::find(encodings.begin(), encodings.end(), fields[1].toByteArray().toUpper()) == encodings.end()))
             problem = QStringLiteral("SET names no encoding of French text");
-        if (option == "BREAK" && ++breaks > maxBreaks + 1)
-            problem = QStringLiteral("more than %1 BREAK patterns").arg(maxBreaks);
+        if (option == "BREAK") {
+            // The first BREAK line holds their number, the others a pattern.
+            if (++breaks > maxBreaks + 1)
+                problem = QStringLiteral("more than %1 BREAK patterns").arg(maxBreaks);
+            else if (breaks > 1 && breaksAtLetters(fields.value(1)))
+                problem = QStringLiteral("a BREAK pattern holds letters");
+        }
     });
     return problem;
 }

@@ -257,7 +257,10 @@ private slots:
         row("huge .dic", goodAff, hostileDic, true, 0, maxDicBytes + 1);
         row("sparse 2 GB .dic", goodAff, hostileDic, true, 0, qint64(2048) * 1024 * 1024);
         row("huge .aff", goodAff, hostileDic, true, maxAffBytes + 1, 0);
-        row("many BREAK patterns", goodAff + "BREAK 30\n" + QByteArray("BREAK a\n").repeated(30), hostileDic, true);
+        row("many BREAK patterns", goodAff + "BREAK 30\n" + QByteArray("BREAK -\n").repeated(30), hostileDic, true);
+        // "xcxdxe…" took 20 s to check with these (x a word), 64 letters long.
+        row("BREAK at letters", goodAff + "BREAK 3\nBREAK c\nBREAK ^d\nBREAK é$\n", "24\nx\n" + hostileDic.mid(3),
+            true);
         row("truncated .dic", goodAff, hostileDic.left(hostileDic.indexOf("la\n")), false);
         // Cut before its plural rule's entry: "maisons" is no longer a word.
         row("truncated .aff", goodAff + "SFX S Y 1\n", QByteArray(hostileDic).replace("maisons\n", "maison/S\n"), false);
