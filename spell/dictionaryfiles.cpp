@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,12 @@ constexpr std::array encodings = {QByteArrayView("UTF-8"),         QByteArrayVie
 // only; patterns with letters, which a crafted word can hold many times
 // over, made one 64-letter word take 20 s.
 constexpr int maxBreaks = 20;
+
+// Affix entries that add the same ending (or beginning) are all tried on a
+// word that has it, and each again with the entries it allows after it:
+// 20,000 entries adding "s" made checking "sxss" take 15 s. French has at
+// most 24 adding the same.
+constexpr int maxSameAffix = 100;
 
 // Whether a BREAK pattern (its ^ and $ anchors aside) holds a letter or digit.
 bool breaksAtLetters(QByteArrayView pattern)
@@ -144,6 +151,7 @@ QString affProblem(QByteArrayView aff)
         return QStringLiteral("the .aff is larger than %1 bytes").arg(maxAffBytes);
     QString problem;
     int breaks = 0;
+    QHash<QByteArray, int> affixes;
     forEachLine(withoutBom(aff), [&](QByteArrayView line) {
         if (!problem.isEmpty())
             return;
@@ -162,6 +170,14 @@ QString affProblem(QByteArrayView aff)
             && (fields.size() != 2
                 || std::find(encodings.begin(), encodings.end(), fields[1].toByteArray().toUpper()) == encodings.end()))
             problem = QStringLiteral("SET names no encoding of French text");
+        // An entry: SFX flag stripped added[/flags] condition; its header has
+        // four fields.
+        if ((option == "SFX" || option == "PFX") && fields.size() >= 5) {
+            const qsizetype slash = fields[3].indexOf('/');
+            const QByteArrayView added = slash < 0 ? fields[3] : fields[3].first(slash);
+            if (++affixes[option + ' ' + added.toByteArray()] > maxSameAffix)
+                problem = QStringLiteral("more than %1 affixes add %2").arg(maxSameAffix).arg(QString::fromUtf8(added));
+        }
         if (option == "BREAK") {
             // The first BREAK line holds their number, the others a pattern.
             if (++breaks > maxBreaks + 1)

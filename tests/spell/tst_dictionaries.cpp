@@ -261,6 +261,11 @@ private slots:
         // "xcxdxe…" took 20 s to check with these (x a word), 64 letters long.
         row("BREAK at letters", goodAff + "BREAK 3\nBREAK c\nBREAK ^d\nBREAK é$\n", "24\nx\n" + hostileDic.mid(3),
             true);
+        // "sxss" took 15 s to check with these (x/1,2 a word).
+        row("20,000 affixes adding s",
+            "SET UTF-8\nFLAG num\nSFX 1 Y 20000\n" + QByteArray("SFX 1 0 s/1 .\n").repeated(20000)
+                    + "PFX 2 Y 20000\n" + QByteArray("PFX 2 0 s/1 .\n").repeated(20000),
+            "24\nx/1,2\n" + hostileDic.mid(3), true);
         row("truncated .dic", goodAff, hostileDic.left(hostileDic.indexOf("la\n")), false);
         // Cut before its plural rule's entry: "maisons" is no longer a word.
         row("truncated .aff", goodAff + "SFX S Y 1\n", QByteArray(hostileDic).replace("maisons\n", "maison/S\n"), false);
