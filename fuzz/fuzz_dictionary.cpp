@@ -1,5 +1,5 @@
 // libFuzzer target for the checks a dictionary passes before nuspell reads
-// it: whatever an .aff and a .dic hold, either the checks refuse them, or
+// it (filesProblem): whatever an .aff and a .dic hold, either the checks refuse them, or
 // nuspell reads them without aborting and answers a few words. The input is
 // the .aff, a line "=====", then the .dic.
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (cut < 0)
         return 0;
     const DictionaryFiles files{input.left(cut + 1), input.mid(cut + 7)};
-    if (!affProblem(files.aff).isEmpty() || !dicProblem(files.dic).isEmpty())
+    if (!filesProblem(files).isEmpty())
         return 0;
     const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(files);
     if (speller) {

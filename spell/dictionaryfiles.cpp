@@ -204,6 +204,36 @@ QString dicProblem(QByteArrayView dic)
     return {};
 }
 
+QString encodingProblem(QByteArrayView aff, QByteArrayView dic)
+{
+    bool utf8Text = false;
+    bool utf8Flags = false;
+    forEachLine(withoutBom(aff), [&](QByteArrayView line) {
+        const QList<QByteArrayView> fields = fieldsOf(line);
+        const QByteArray option = fields.value(0).toByteArray().toUpper();
+        const QByteArray value = fields.value(1).toByteArray().toUpper();
+        if (option == "SET")
+            utf8Text = utf8Text || value == "UTF-8" || value == "UTF8";
+        if (option == "FLAG")
+            utf8Flags = utf8Flags || value == "UTF-8" || value == "UTF8";
+    });
+    if (utf8Flags && !utf8Text)
+        return QStringLiteral("UTF-8 flags in a file that is not UTF-8");
+    if (utf8Text && (!aff.isValidUtf8() || !dic.isValidUtf8()))
+        return QStringLiteral("the files are not the UTF-8 they declare");
+    return {};
+}
+
+QString filesProblem(const DictionaryFiles &files)
+{
+    QString problem = affProblem(files.aff);
+    if (problem.isEmpty())
+        problem = dicProblem(files.dic);
+    if (problem.isEmpty())
+        problem = encodingProblem(files.aff, files.dic);
+    return problem;
+}
+
 std::optional<DictionaryFiles> readDictionaryFiles(const QString &affPath, QString *why)
 {
     QString ignored;
@@ -219,10 +249,11 @@ std::optional<DictionaryFiles> readDictionaryFiles(const QString &affPath, QStri
     std::optional<QByteArray> dic = readAtMost(dicPath, maxDicBytes, why);
     if (!dic)
         return std::nullopt;
-    *why = dicProblem(*dic);
+    DictionaryFiles files{std::move(*aff), std::move(*dic)};
+    *why = filesProblem(files);
     if (!why->isEmpty())
         return std::nullopt;
-    return DictionaryFiles{std::move(*aff), std::move(*dic)};
+    return files;
 }
 
 QStringList frenchDictionaries(const QStringList &folders)

@@ -26,6 +26,11 @@ constexpr qint64 maxDicBytes = qint64(16) * 1024 * 1024;
 QString affProblem(QByteArrayView aff);
 // Why the .dic cannot be used, or an empty text when it can.
 QString dicProblem(QByteArrayView dic);
+// Why the two cannot be used together: text not in the encoding the .aff
+// declares (nuspell allocated gigabytes for an invalid UTF-8 flag).
+QString encodingProblem(QByteArrayView aff, QByteArrayView dic);
+// Any of the problems above, or an empty text.
+QString filesProblem(const DictionaryFiles &files);
 
 // The .aff given and the .dic beside it, checked; nothing when either is
 // missing, too big (judged by its size before any read, a sparse file
