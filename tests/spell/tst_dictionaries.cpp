@@ -276,7 +276,8 @@ private slots:
         row("unknown encoding", "SET UTF-8OUNDWORDMAX 2\nKEY qwerty|asdf\nNEEDAFFIX N\n", "2\nméchant/N\nle\n",
             true);
         // nuspell allocated 2.4 GB for this flag alias (found by fuzzing).
-        row("invalid UTF-8 flag", "FLAG UTF-8\nAF 5\nAF 1,3\xea\n", "1\nmaiP", true);
+        row("UTF-8 flags in Latin-1", "FLAG UTF-8\nAF 5\nAF 1,3\xea\n", "1\nmaiP", true);
+        row("invalid UTF-8 flag", "SET UTF-8\nFLAG UTF-8\nAF 5\nAF 1,3\xea\n", "1\nmaiP", true);
         row("invalid UTF-8 word", goodAff, QByteArray(hostileDic).replace("méchant", "m\xe9" "chant"), true);
         row("bad flags", goodAff + "FLAG num\n", "2\nméchant/99999\nle/abc\n", false);
     }
