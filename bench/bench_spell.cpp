@@ -1,15 +1,20 @@
 // Spell checking against the goals: 10,000 words of French checked, one
 // keystroke re-checked in a 10,000-word story (through the highlighter, on a
 // real QTextDocument), and one word's suggestions, as the right-click menu
-// asks for them: worked out there and then, or ahead in the background. Needs the French dictionary (Debian: hunspell-fr); without
-// it every benchmark says so and skips.
+// asks for them: worked out there and then, or ahead in the background; and
+// what the dictionary's checks cost, a huge one refused included. Needs the
+// French dictionary (Debian: hunspell-fr); without it every benchmark but the
+// last says so and skips.
 // Run: build/bench/bench_spell (QT_QPA_PLATFORM=offscreen).
 
+#include "dictionaryfiles.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
 #include "spellhighlighter.h"
 #include "spellwords.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -175,5 +180,38 @@ void BM_LoadDictionary(benchmark::State &state)
         benchmark::DoNotOptimize(NuspellSpeller::load(aff));
 }
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
+
+// Reading the dictionary's files and checking what they declare, before
+// nuspell sees them; part of the reading above.
+void BM_CheckDictionaryFiles(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const QString aff = findFrenchDictionary(SpellChecker::defaultFolders());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readDictionaryFiles(aff));
+}
+BENCHMARK(BM_CheckDictionaryFiles)->Unit(benchmark::kMillisecond);
+
+// A sparse 2 GB fr.dic beside the program is refused by its size, before
+// any of it is read: no time, no memory.
+void BM_RefuseSparseDictionary(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QFile aff(folder.filePath(QStringLiteral("fr.aff")));
+    QFile dic(folder.filePath(QStringLiteral("fr.dic")));
+    if (!aff.open(QIODevice::WriteOnly) || aff.write("SET UTF-8\n") < 0 || !dic.open(QIODevice::WriteOnly)
+        || !dic.resize(qint64(2048) * 1024 * 1024)) {
+        state.SkipWithError("cannot make the sparse file");
+        return;
+    }
+    aff.close();
+    dic.close();
+    for (auto _ : state) {
+        if (readDictionaryFiles(aff.fileName()))
+            state.SkipWithError("the sparse dictionary was accepted");
+    }
+}
+BENCHMARK(BM_RefuseSparseDictionary)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,28 +1,64 @@
 #include "nuspellspeller.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "detachedwork.h"
 
 #include <exception>
-#include <filesystem>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Reads bytes in place: nuspell parses them once, with no second copy.
+class BytesBuffer : public std::streambuf
+{
+public:
+    explicit BytesBuffer(const QByteArray &bytes)
+    {
+        // Only read: the library puts back only what it has just read.
+        char *begin = const_cast<char *>(bytes.constData());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+// Very common words, spread over the alphabet and over the affix rules (a
+// plural, a feminine, two verb endings): a truncated dictionary lacks some.
+const char16_t *const commonWords[] = {u"avec", u"dans", u"école", u"elle", u"enfant", u"est",   u"était",
+                                       u"fois", u"il",   u"jour",  u"la",   u"le",     u"maison", u"maisons",
+                                       u"mangeait", u"petites", u"pour", u"que", u"sur", u"une", u"vie", u"yeux"};
+
+// Long words a pupil might type, and a long run of one letter (that
+// compound rules take exponential time over): a dictionary whose lookups
+// grow too fast with the length takes far longer than allowed on them.
+const char16_t *const longWords[] = {u"anticonstitutionnellement", u"qu'anticonstitutionnellementes",
+                                     u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
+                                     u"ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-abc"};
+
+// Each long word takes well under a millisecond with the French dictionary.
+constexpr std::chrono::milliseconds longWordTime{200};
+
+} // namespace
 
 std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const QString &affPath)
 {
     if (affPath.isEmpty())
         return nullptr;
-#ifdef Q_OS_WIN
-    const std::filesystem::path path(affPath.toStdWString());
-#else
-    const std::filesystem::path path(QFile::encodeName(affPath).toStdString());
-#endif
+    const std::optional<DictionaryFiles> files = readDictionaryFiles(affPath);
+    return files ? load(*files) : nullptr;
+}
+
+std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const DictionaryFiles &files)
+{
+    BytesBuffer affBuffer(files.aff);
+    BytesBuffer dicBuffer(files.dic);
+    std::istream aff(&affBuffer);
+    std::istream dic(&dicBuffer);
     std::unique_ptr<NuspellSpeller> speller(new NuspellSpeller);
     try {
-        speller->m_dictionary.load_aff_dic(path);
+        speller->m_dictionary.load_aff_dic(aff, dic);
     } catch (const std::exception &) {
-        // A damaged or unreadable dictionary is as good as none.
+        // A damaged dictionary is as good as none.
         return nullptr;
     }
     return speller;
@@ -48,13 +84,44 @@ QStringList NuspellSpeller::suggestions(const QString &word) const
 
 QString findFrenchDictionary(const QStringList &folders)
 {
-    // fr is Debian's name; fr_FR that of most other systems and of LibreOffice.
-    for (const QString &folder : folders) {
-        for (const QString &name : {QStringLiteral("fr"), QStringLiteral("fr_FR")}) {
-            const QString aff = QDir(folder).filePath(name + QStringLiteral(".aff"));
-            if (QFileInfo(aff).isFile() && QFileInfo(QDir(folder).filePath(name + QStringLiteral(".dic"))).isFile())
-                return aff;
-        }
+    return frenchDictionaries(folders).value(0);
+}
+
+bool isUsableFrench(const Speller &speller)
+{
+    for (const char16_t *word : commonWords) {
+        if (!speller.isCorrect(QString::fromUtf16(word)))
+            return false;
+    }
+    for (const char16_t *word : longWords) {
+        const auto start = std::chrono::steady_clock::now();
+        speller.isCorrect(QString::fromUtf16(word));
+        if (std::chrono::steady_clock::now() - start > longWordTime)
+            return false;
+    }
+    return true;
+}
+
+FrenchDictionary loadFrenchDictionary(const QStringList &folders, std::chrono::milliseconds timeout)
+{
+    for (const QString &aff : frenchDictionaries(folders)) {
+        const std::optional<FrenchDictionary> loaded = runWithin<FrenchDictionary>(timeout, [aff] {
+            // On a thread of its own: anything thrown would end the program.
+            try {
+                const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
+                if (!files)
+                    return FrenchDictionary{};
+                std::shared_ptr<const Speller> checking = NuspellSpeller::load(*files);
+                if (!checking || !isUsableFrench(*checking))
+                    return FrenchDictionary{};
+                return FrenchDictionary{checking, NuspellSpeller::load(*files)};
+            } catch (const std::exception &) {
+                return FrenchDictionary{};
+            }
+        });
+        // The next folder's, when this one is refused, damaged or too slow.
+        if (loaded && loaded->checking && loaded->suggesting)
+            return *loaded;
     }
     return {};
 }

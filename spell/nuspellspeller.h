@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dictionaryfiles.h"
 #include "speller.h"
 
 #include <nuspell/dictionary.hxx>
 
+#include <chrono>
 #include <memory>
 
 // The French hunspell dictionary, read by nuspell.
@@ -11,8 +13,10 @@ class NuspellSpeller final : public Speller
 {
 public:
     // The dictionary whose .aff file is given (its .dic beside it), or nullptr
-    // when it is missing or cannot be read.
+    // when it is missing, refused by readDictionaryFiles, or cannot be read.
     static std::unique_ptr<NuspellSpeller> load(const QString &affPath);
+    // The dictionary of files as readDictionaryFiles gives them, or nullptr.
+    static std::unique_ptr<NuspellSpeller> load(const DictionaryFiles &files);
 
     bool isCorrect(const QString &word) const override;
     QStringList suggestions(const QString &word) const override;
@@ -25,3 +29,24 @@ private:
 // The first French dictionary (an .aff with its .dic) in the folders given,
 // searched in order; empty when there is none.
 QString findFrenchDictionary(const QStringList &folders);
+
+// Whether a dictionary is plainly French and quick: it knows very common
+// words (a truncated or damaged one does not), and answers long words at once.
+bool isUsableFrench(const Speller &speller);
+
+// The dictionary read twice: one copy checks words on the user-interface
+// thread, the other works out suggestions on a worker thread.
+struct FrenchDictionary {
+    std::shared_ptr<const Speller> checking;
+    std::shared_ptr<const Speller> suggesting;
+};
+
+// Reading one dictionary twice and trying it takes about 0.1 s; beyond this,
+// it is given up (and left to finish on its own).
+constexpr std::chrono::milliseconds dictionaryTimeout{20'000};
+
+// The first dictionary of frenchDictionaries(folders) that can be read and
+// isUsableFrench, each given timeout; none when there is none. Takes long:
+// never on the user-interface thread.
+FrenchDictionary loadFrenchDictionary(const QStringList &folders,
+                                      std::chrono::milliseconds timeout = dictionaryTimeout);

@@ -1,11 +1,13 @@
 #include "spellchecker.h"
 
+#include "detachedwork.h"
 #include "nuspellspeller.h"
 #include "spellwords.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPointer>
+#include <QPromise>
 
 #include <algorithm>
 
@@ -29,19 +31,18 @@ QString lowerFirst(QString word)
 
 } // namespace
 
-SpellChecker::SpellChecker()
+SpellChecker::SpellChecker(QObject *parent)
+    : QObject(parent)
 {
-    connect(&m_loading, &QFutureWatcher<Spellers>::finished, this, [this] {
-        // A search path changed meanwhile forgets this dictionary.
-        if (m_state == State::Loading)
-            setSpeller(m_loading.result().first, m_loading.result().second);
-    });
 }
 
 SpellChecker &SpellChecker::shared()
 {
-    static SpellChecker checker;
-    return checker;
+    // Only a guard: the application owns the checker.
+    static QPointer<SpellChecker> checker;
+    if (!checker)
+        checker = new SpellChecker(QCoreApplication::instance());
+    return *checker;
 }
 
 QStringList SpellChecker::defaultFolders()
@@ -61,18 +62,29 @@ void SpellChecker::load()
     if (m_state != State::NotLoaded)
         return;
     m_state = State::Loading;
-    m_loading.setFuture(QtConcurrent::run([folders = m_folders]() -> Spellers {
-        const QString aff = findFrenchDictionary(folders);
-        std::shared_ptr<const Speller> checking = NuspellSpeller::load(aff);
-        if (!checking)
-            return {};
-        return {checking, NuspellSpeller::load(aff)};
-    }));
+    // Not Qt's thread pool: the application's end waits for that one.
+    const auto promise = std::make_shared<QPromise<FrenchDictionary>>();
+    m_loading = std::make_unique<QFutureWatcher<FrenchDictionary>>();
+    connect(m_loading.get(), &QFutureWatcher<FrenchDictionary>::finished, this, [this] {
+        // A dictionary given meanwhile (setSpeller) stays.
+        if (m_state != State::Loading)
+            return;
+        const QFuture<FrenchDictionary> future = m_loading->future();
+        const FrenchDictionary found = future.resultCount() > 0 ? future.result() : FrenchDictionary{};
+        setSpeller(found.checking, found.suggesting);
+    });
+    m_loading->setFuture(promise->future());
+    startDetached([promise, folders = m_folders] {
+        promise->start();
+        promise->addResult(loadFrenchDictionary(folders));
+        promise->finish();
+    });
 }
 
 void SpellChecker::setSearchFolders(const QStringList &folders)
 {
-    m_loading.waitForFinished();
+    // A dictionary still being read is forgotten, not waited for.
+    m_loading.reset();
     m_folders = folders;
     m_speller.reset();
     m_known.clear();
@@ -102,7 +114,7 @@ bool SpellChecker::isCorrect(QStringView word) const
         return known->second;
     if (m_known.size() >= maxKnown)
         m_known.clear();
-    const bool correct = m_speller->isCorrect(form);
+    const bool correct = form.size() <= maxWordLength && m_speller->isCorrect(form);
     m_known.emplace(form, correct);
     return correct;
 }
@@ -113,9 +125,13 @@ QStringList SpellChecker::suggestions(QStringView word) const
         return {};
     QStringList result;
     const QString form = dictionaryForm(word);
-    std::optional<QStringList> found = m_ahead ? m_ahead->take(form) : std::nullopt;
+    if (m_ahead)
+        m_ahead->want(form);
+    // Without a second dictionary (tests, benchmarks), there and then.
+    const std::optional<QStringList> found =
+            m_ahead ? m_ahead->take(form, menuWait) : dictionarySuggestions(*m_speller, form);
     if (!found)
-        found = dictionarySuggestions(*m_speller, form);
+        return {};
     for (const QString &s : *found) {
         // The word cut in two by a hyphen ("chat-au") is never what a pupil meant.
         if (s.contains(u'-') && QString(s).remove(u'-') == form)
@@ -131,7 +147,7 @@ QStringList SpellChecker::suggestions(QStringView word) const
 
 void SpellChecker::suggestAhead(QStringView word)
 {
-    if (m_ahead)
+    if (m_ahead && word.size() <= maxWordLength)
         m_ahead->want(dictionaryForm(word));
 }
 

@@ -13,3 +13,8 @@ public:
     // Best first.
     virtual QStringList suggestions(const QString &word) const = 0;
 };
+
+// A lookup's cost grows with the word's length, very fast with some
+// dictionaries; French words are far shorter (anticonstitutionnellement: 25).
+// Longer "words" are never looked up: they are wrong, with no suggestion.
+constexpr qsizetype maxWordLength = 64;

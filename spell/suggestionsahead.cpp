@@ -1,6 +1,13 @@
 #include "suggestionsahead.h"
 
+#include "detachedwork.h"
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -28,6 +35,8 @@ qsizetype elisionLength(const QString &word)
 
 QStringList dictionarySuggestions(const Speller &speller, const QString &form)
 {
+    if (form.size() > maxWordLength)
+        return {};
     // The elided word alone is far quicker to correct than the whole, and
     // the pupil's "l'" or "qu'" stays as it was.
     const qsizetype elision = elisionLength(form);
@@ -40,68 +49,92 @@ QStringList dictionarySuggestions(const Speller &speller, const QString &form)
     return speller.suggestions(form);
 }
 
+// What the worker and its owner share; the worker keeps it alive.
+struct SuggestionsAhead::Shared {
+    explicit Shared(std::shared_ptr<const Speller> s)
+        : speller(std::move(s))
+    {
+    }
+
+    void work()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !waiting.empty(); });
+            if (stop)
+                return;
+            const QString word = waiting.front();
+            working = word;
+            waiting.pop_front();
+            lock.unlock();
+            QStringList found;
+            try {
+                found = dictionarySuggestions(*speller, word);
+            } catch (const std::exception &) {
+                // Out of memory inside the dictionary: no suggestion, and
+                // the program goes on (anything thrown here would end it).
+            }
+            lock.lock();
+            if (ready.size() >= maxReady)
+                ready.clear();
+            ready.emplace(word, std::move(found));
+            working.clear();
+            wake.notify_all();
+        }
+    }
+
+    const std::shared_ptr<const Speller> speller;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<QString> waiting;
+    QString working;
+    std::unordered_map<QString, QStringList> ready;
+    bool stop = false;
+};
+
 SuggestionsAhead::SuggestionsAhead(std::shared_ptr<const Speller> speller)
-    : m_speller(std::move(speller))
-    , m_thread([this] { work(); })
+    : m_shared(std::make_shared<Shared>(std::move(speller)))
 {
+    startDetached([shared = m_shared] { shared->work(); });
 }
 
 SuggestionsAhead::~SuggestionsAhead()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
     }
-    m_wake.notify_all();
-    m_thread.join();
+    m_shared->wake.notify_all();
 }
 
 void SuggestionsAhead::want(const QString &form)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_ready.count(form) != 0 || m_working == form)
+        const std::lock_guard lock(m_shared->mutex);
+        if (m_shared->ready.count(form) != 0 || m_shared->working == form)
             return;
-        const auto there = std::find(m_waiting.begin(), m_waiting.end(), form);
-        if (there != m_waiting.end())
-            m_waiting.erase(there);
-        m_waiting.push_front(form);
-        if (m_waiting.size() > maxWaiting)
-            m_waiting.pop_back();
+        std::deque<QString> &waiting = m_shared->waiting;
+        const auto there = std::find(waiting.begin(), waiting.end(), form);
+        if (there != waiting.end())
+            waiting.erase(there);
+        waiting.push_front(form);
+        if (waiting.size() > maxWaiting)
+            waiting.pop_back();
     }
-    m_wake.notify_all();
+    m_shared->wake.notify_all();
 }
 
-std::optional<QStringList> SuggestionsAhead::take(const QString &form)
+std::optional<QStringList> SuggestionsAhead::take(const QString &form, std::chrono::milliseconds wait)
 {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [&] { return m_working != form; });
-    if (const auto ready = m_ready.find(form); ready != m_ready.end())
+    Shared &shared = *m_shared;
+    std::unique_lock lock(shared.mutex);
+    const auto pending = [&] {
+        return shared.working == form
+               || std::find(shared.waiting.begin(), shared.waiting.end(), form) != shared.waiting.end();
+    };
+    shared.wake.wait_for(lock, wait, [&] { return shared.ready.count(form) != 0 || !pending(); });
+    if (const auto ready = shared.ready.find(form); ready != shared.ready.end())
         return ready->second;
-    // Not worth waiting for: the caller works it out at once.
-    const auto there = std::find(m_waiting.begin(), m_waiting.end(), form);
-    if (there != m_waiting.end())
-        m_waiting.erase(there);
+    // Still pending, it stays so: the next menu on this word may find it.
     return std::nullopt;
-}
-
-void SuggestionsAhead::work()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
-        if (m_stop)
-            return;
-        const QString word = m_waiting.front();
-        m_working = word;
-        m_waiting.pop_front();
-        lock.unlock();
-        QStringList found = dictionarySuggestions(*m_speller, word);
-        lock.lock();
-        if (m_ready.size() >= maxReady)
-            m_ready.clear();
-        m_ready.emplace(word, std::move(found));
-        m_working.clear();
-        m_wake.notify_all();
-    }
 }

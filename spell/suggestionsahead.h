@@ -5,13 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <unordered_map>
 
 // The dictionary's suggestions for a word, elided article or pronoun kept
 // ("l'ecole": "l'école"). form is the word as the dictionary wants it.
@@ -22,6 +18,10 @@ QStringList dictionarySuggestions(const Speller &speller, const QString &form);
 // shared between threads), so that they are ready when the pupil right-clicks:
 // a word's suggestions can take longer than a menu may wait. The most recent
 // words go first; older ones waiting are dropped beyond a few.
+//
+// Nobody waits for the worker to end: destroying this only tells it to stop,
+// and a word it is still working out (inside the dictionary, maybe for long)
+// ends on its own, the dictionary kept alive until then.
 class SuggestionsAhead
 {
 public:
@@ -30,20 +30,17 @@ public:
     SuggestionsAhead(const SuggestionsAhead &) = delete;
     SuggestionsAhead &operator=(const SuggestionsAhead &) = delete;
 
+    // The word goes before any other waiting.
     void want(const QString &form);
-    // The suggestions if they are ready or being worked out (then waits for
-    // them); nothing if the word was never asked for or was dropped.
-    std::optional<QStringList> take(const QString &form);
+    // The suggestions if they are ready, or come within wait while the word
+    // is worked out or waiting; nothing otherwise (never wanted, dropped, or
+    // not ready in time).
+    std::optional<QStringList> take(const QString &form, std::chrono::milliseconds wait = defaultWait);
+
+    // The slowest French words take up to 0.2 s on a busy machine.
+    static constexpr std::chrono::milliseconds defaultWait{500};
 
 private:
-    void work();
-
-    const std::shared_ptr<const Speller> m_speller;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QString> m_waiting;
-    QString m_working;
-    std::unordered_map<QString, QStringList> m_ready;
-    bool m_stop = false;
-    std::thread m_thread;
+    struct Shared;
+    const std::shared_ptr<Shared> m_shared;
 };
