@@ -145,7 +145,8 @@ private slots:
         QTest::newRow("nothing") << EditorDraft{};
         QTest::newRow("a text") << unTexte();
         EditorDraft octets = unTexte();
-        octets.rtf = QByteArray("\0\r\n\xff\xfe fin 0\n", 14);
+        static const char bruts[] = "\0\r\n\xff\xfe fin 0\n";
+        octets.rtf = QByteArray(bruts, sizeof bruts - 1);
         octets.typedName = u"conte.RTF"_qs;
         octets.lastSaved = u"/tmp/x/conte.RTF"_qs;
         QTest::newRow("any bytes") << octets;
