@@ -47,43 +47,53 @@ void note(const char *ligne)
     ::close(fd);
 }
 
+// The real function of that name, called with the mode that open() takes
+// only when it creates a file; an unnamed file is refused first.
+template <typename Fonction, typename... Debut>
+int ouvre(const char *nom, int flags, mode_t mode, Debut... debut)
+{
+    if (sansNom(flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return suivante<Fonction>(nom)(debut..., flags, mode);
+}
+
 } // namespace
 
-#define FSSHIM_OPEN(nom, ...)                                                                                          \
+// Reads into `mode` the mode the caller passed, only where it passed one.
+#define FSSHIM_MODE                                                                                              \
     mode_t mode = 0;                                                                                                   \
-    if (avecMode(flags)) {                                                                                             \
-        va_list arguments;                                                                                             \
-        va_start(arguments, flags);                                                                                    \
+    va_list arguments;                                                                                                 \
+    va_start(arguments, flags);                                                                                        \
+    if (avecMode(flags))                                                                                               \
         mode = va_arg(arguments, mode_t);                                                                              \
-        va_end(arguments);                                                                                             \
-    }                                                                                                                  \
-    if (sansNom(flags)) {                                                                                              \
-        errno = EOPNOTSUPP;                                                                                            \
-        return -1;                                                                                                     \
-    }                                                                                                                  \
-    static const auto reelle = suivante<decltype(&nom)>(#nom);                                                         \
-    return reelle(__VA_ARGS__, flags, mode);
+    va_end(arguments)
 
 extern "C" {
 
 int open(const char *chemin, int flags, ...)
 {
-    FSSHIM_OPEN(open, chemin)
+    FSSHIM_MODE;
+    return ouvre<decltype(&open)>("open", flags, mode, chemin);
 }
 
 int open64(const char *chemin, int flags, ...)
 {
-    FSSHIM_OPEN(open64, chemin)
+    FSSHIM_MODE;
+    return ouvre<decltype(&open64)>("open64", flags, mode, chemin);
 }
 
 int openat(int dossier, const char *chemin, int flags, ...)
 {
-    FSSHIM_OPEN(openat, dossier, chemin)
+    FSSHIM_MODE;
+    return ouvre<decltype(&openat)>("openat", flags, mode, dossier, chemin);
 }
 
 int openat64(int dossier, const char *chemin, int flags, ...)
 {
-    FSSHIM_OPEN(openat64, dossier, chemin)
+    FSSHIM_MODE;
+    return ouvre<decltype(&openat64)>("openat64", flags, mode, dossier, chemin);
 }
 
 int rename(const char *ancien, const char *nouveau) noexcept
