@@ -30,12 +30,29 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+// The text box the pupil pastes into: the editor's, on a big story, or the
+// main window's story box.
+enum class Box { Editor, StoryBox };
+
+// What the program that owns the clipboard does.
+enum class Owner {
+    Stays,            // sends the whole text
+    QuitsMidTransfer, // quits in the middle of the paste's transfer
+    QuitsOnFormats,   // quits when asked which formats it offers
+    GoneBefore,       // quit before the paste, no clipboard manager kept its text
+    DroppedByQt,      // the data Qt handed out are dropped during the paste
+};
+
 enum class Path { CtrlV, ShiftInsert, Menu, MiddleClick, Button };
+
+// What the box must hold after the paste, after what the pupil had written.
+enum class Outcome { Whole, Nothing, WholeOrNothing };
 
 // A long text: about 3 MB in lines, with accents, and its last line known.
 QString longText()
@@ -105,6 +122,16 @@ private:
     bool m_armed = false;
 };
 
+// What a text box, rich or plain, holds.
+QString plainText(const QAbstractScrollArea *box)
+{
+    if (const auto *rich = qobject_cast<const QTextEdit *>(box))
+        return rich->toPlainText();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    return {};
+}
+
 } // namespace
 
 class TstPaste : public QObject
@@ -115,52 +142,38 @@ private slots:
     void init();
     void cleanup();
 
-    void ownerThatQuitsLeavesTheEditorWhole_data();
-    void ownerThatQuitsLeavesTheEditorWhole();
-    void theEditorTakesTheWholeText_data();
-    void theEditorTakesTheWholeText();
+    void pasteIsWholeOrNothing_data();
+    void pasteIsWholeOrNothing();
     void theEditorKeepsTheFormattingOfHtml();
-    void ownerThatQuitsLeavesTheStoryBoxWhole_data();
-    void ownerThatQuitsLeavesTheStoryBoxWhole();
-    void theStoryBoxTakesTheWholeText_data();
-    void theStoryBoxTakesTheWholeText();
-    void ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheEditor_data();
-    void ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheEditor();
-    void ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheStoryBox_data();
-    void ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheStoryBox();
-    void ownerGoneBeforeThePastePastesNothingInTheEditor_data();
-    void ownerGoneBeforeThePastePastesNothingInTheEditor();
-    void ownerGoneBeforeThePastePastesNothingInTheStoryBox_data();
-    void ownerGoneBeforeThePastePastesNothingInTheStoryBox();
-    void dataDroppedDuringThePasteLeaveTheEditorWhole_data();
-    void dataDroppedDuringThePasteLeaveTheEditorWhole();
-    void dataDroppedDuringThePasteLeaveTheStoryBoxWhole_data();
-    void dataDroppedDuringThePasteLeaveTheStoryBoxWhole();
 
 private:
-    static void paths(bool withButton);
+    // The ways a pupil pastes into the box, with their row names.
+    static QList<std::pair<Path, const char *>> paths(Box box);
     // Pieces of text the owner sends before it quits: in the middle of the
     // paste's transfer. Opening the right-click menu reads the whole text
     // once, to know whether to offer "Coller".
     QString quitAfter(Path path) const;
     // Starts the owner of the clipboard (or of the X11 selection for a middle
-    // click) offering the long text; quitAfter: pieces sent before it quits.
-    // quitAfter: pieces sent before it quits, "formats" to quit when asked
-    // for its formats, -1 to send everything.
+    // click) offering the long text. quitAfter: pieces sent before it quits,
+    // "formats" to quit when asked for its formats, -1 to send everything.
     void offer(Path path, const QString &quitAfter, const QString &htmlFile = {});
     std::unique_ptr<TexteRTF_Edit> openEditor();
+    // Opens the window of the box, where the pupil has just typed a few words
+    // at the end of the text: m_window, m_box.
+    void openBox(Box box);
     // beforeClick: run once the paste is one click or key away.
     static void paste(QWidget *window, QAbstractScrollArea *box, Path path,
                       const std::function<void()> &beforeClick = {});
     // Puts on the clipboard a long text that is dropped while it is read.
     QPointer<DroppedWhileRead> offerDropped(Path path);
-    template<typename Box>
-    void checkWholeOrNothing(Box *box, const QString &before, bool mustBeWhole);
+    void checkWholeOrNothing(const QAbstractScrollArea *box, const QString &before, Outcome expected);
 
     QString m_text;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeServices> m_services;
     std::unique_ptr<QProcess> m_owner;
+    std::unique_ptr<QWidget> m_window;
+    QAbstractScrollArea *m_box = nullptr;
 };
 
 void TstPaste::initTestCase()
@@ -183,6 +196,8 @@ void TstPaste::init()
 
 void TstPaste::cleanup()
 {
+    m_box = nullptr;
+    m_window.reset();
     if (m_owner) {
         m_owner->kill();
         m_owner->waitForFinished();
@@ -192,15 +207,16 @@ void TstPaste::cleanup()
     m_dir.reset();
 }
 
-void TstPaste::paths(bool withButton)
+QList<std::pair<Path, const char *>> TstPaste::paths(Box box)
 {
-    QTest::addColumn<Path>("path");
-    QTest::newRow("Ctrl+V") << Path::CtrlV;
-    QTest::newRow("Maj+Inser") << Path::ShiftInsert;
-    QTest::newRow("menu Coller") << Path::Menu;
-    QTest::newRow("clic du milieu") << Path::MiddleClick;
-    if (withButton)
-        QTest::newRow("bouton Coller") << Path::Button;
+    QList<std::pair<Path, const char *>> list{{Path::CtrlV, "Ctrl+V"},
+                                              {Path::ShiftInsert, "Maj+Inser"},
+                                              {Path::Menu, "menu Coller"},
+                                              {Path::MiddleClick, "clic du milieu"}};
+    // Only the editor has a toolbar.
+    if (box == Box::Editor)
+        list.emplaceBack(Path::Button, "bouton Coller");
+    return list;
 }
 
 QString TstPaste::quitAfter(Path path) const
@@ -239,6 +255,32 @@ std::unique_ptr<TexteRTF_Edit> TstPaste::openEditor()
     if (!QTest::qWaitForWindowExposed(editor.get()))
         qWarning("editor window not exposed");
     return editor;
+}
+
+void TstPaste::openBox(Box box)
+{
+    if (box == Box::Editor) {
+        m_window = openEditor();
+        auto *area = m_window->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
+        QVERIFY(area);
+        m_box = area;
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral(" Modifie"));
+        QVERIFY(area->toPlainText().endsWith(QStringLiteral("Classe A Modifie")));
+    } else {
+        const QString folder = m_dir->path() + u'/';
+        QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
+        m_window = std::make_unique<Fablotin>(folder);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *story = m_window->findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
+        QVERIFY(story);
+        m_box = story;
+        story->setFocus();
+        QTest::keyClicks(story, QStringLiteral("Il etait une fois"));
+        QCOMPARE(story->toPlainText(), QStringLiteral("Il etait une fois"));
+    }
 }
 
 // Pastes at the end of the box's text, the way `path` says.
@@ -310,14 +352,26 @@ void TstPaste::paste(QWidget *window, QAbstractScrollArea *box, Path path,
     }
 }
 
-// The box holds what it held before, followed by the whole long text, or
-// (when the owner quit) what it held before and nothing more.
-template<typename Box>
-void TstPaste::checkWholeOrNothing(Box *box, const QString &before, bool mustBeWhole)
+QPointer<DroppedWhileRead> TstPaste::offerDropped(Path path)
 {
-    const QString after = box->toPlainText();
+    const QClipboard::Mode mode = path == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard;
+    auto *data = new DroppedWhileRead(mode);
+    data->setText(m_text);
+    QGuiApplication::clipboard()->setMimeData(data, mode);
+    return data;
+}
+
+// The box holds what it held before, followed by the whole long text, or
+// what it held before and nothing more, as `expected` allows.
+void TstPaste::checkWholeOrNothing(const QAbstractScrollArea *box, const QString &before, Outcome expected)
+{
+    const QString after = plainText(box);
+    if (expected == Outcome::Nothing) {
+        QCOMPARE(after, before);
+        return;
+    }
     if (after == before) {
-        QVERIFY2(!mustBeWhole, "nothing was pasted");
+        QVERIFY2(expected != Outcome::Whole, "nothing was pasted");
         return;
     }
     QVERIFY2(after.startsWith(before), "what the pupil wrote changed");
@@ -325,45 +379,81 @@ void TstPaste::checkWholeOrNothing(Box *box, const QString &before, bool mustBeW
     QVERIFY2(after.mid(before.size()) == m_text, "the pasted text is not the text offered");
 }
 
-void TstPaste::ownerThatQuitsLeavesTheEditorWhole_data()
+void TstPaste::pasteIsWholeOrNothing_data()
 {
-    paths(true);
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<Path>("path");
+    QTest::addColumn<Outcome>("outcome");
+    struct Case {
+        const char *name;
+        Owner owner;
+        Outcome outcome;
+    };
+    const Case owners[] = {
+        {"owner stays", Owner::Stays, Outcome::Whole},
+        {"owner quits mid-transfer", Owner::QuitsMidTransfer, Outcome::WholeOrNothing},
+        {"owner quits when asked its formats", Owner::QuitsOnFormats, Outcome::Nothing},
+        {"owner gone before the paste", Owner::GoneBefore, Outcome::Nothing},
+        {"data dropped during the paste", Owner::DroppedByQt, Outcome::WholeOrNothing},
+    };
+    const std::pair<Box, const char *> boxes[] = {{Box::Editor, "editor"}, {Box::StoryBox, "story box"}};
+    for (const Case &c : owners)
+        for (const auto &[box, boxName] : boxes)
+            for (const auto &[path, pathName] : paths(box))
+                QTest::addRow("%s, %s, %s", boxName, c.name, pathName) << box << c.owner << path << c.outcome;
 }
 
-void TstPaste::ownerThatQuitsLeavesTheEditorWhole()
+// Whatever the owner of the clipboard does, the box gets the whole text or
+// nothing, keeps what the pupil wrote, and its window stays open.
+void TstPaste::pasteIsWholeOrNothing()
 {
+    QFETCH(Box, box);
+    QFETCH(Owner, owner);
     QFETCH(Path, path);
-    const auto editor = openEditor();
-    auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
-    QVERIFY(area);
-    area->setFocus();
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, QStringLiteral(" Modifie"));
-    const QString before = area->toPlainText();
-    QVERIFY(before.endsWith(QStringLiteral("Classe A Modifie")));
+    QFETCH(Outcome, outcome);
+    openBox(box);
+    if (QTest::currentTestFailed())
+        return;
+    const QString before = plainText(m_box);
 
-    offer(path, quitAfter(path));
-    paste(editor.get(), area, path);
-    checkWholeOrNothing(area, before, false);
-    QVERIFY(editor->isVisible());
-}
+    QPointer<DroppedWhileRead> dropped;
+    std::function<void()> beforeClick;
+    switch (owner) {
+    case Owner::Stays:
+        offer(path, QStringLiteral("-1"));
+        break;
+    case Owner::QuitsMidTransfer:
+        offer(path, quitAfter(path));
+        break;
+    case Owner::QuitsOnFormats:
+        offer(path, QStringLiteral("formats"));
+        break;
+    case Owner::GoneBefore:
+        offer(path, QStringLiteral("-1"));
+        if (QTest::currentTestFailed())
+            return;
+        m_owner->kill();
+        QVERIFY(m_owner->waitForFinished());
+        QTest::qWait(200);
+        break;
+    case Owner::DroppedByQt:
+        dropped = offerDropped(path);
+        beforeClick = [dropped] { arm(dropped); };
+        break;
+    }
+    if (QTest::currentTestFailed())
+        return;
 
-void TstPaste::theEditorTakesTheWholeText_data()
-{
-    paths(true);
-}
-
-void TstPaste::theEditorTakesTheWholeText()
-{
-    QFETCH(Path, path);
-    const auto editor = openEditor();
-    auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
-    QVERIFY(area);
-    const QString before = area->toPlainText();
-
-    offer(path, QStringLiteral("-1"));
-    paste(editor.get(), area, path);
-    checkWholeOrNothing(area, before, true);
+    paste(m_window.get(), m_box, path, beforeClick);
+    if (QTest::currentTestFailed())
+        return;
+    if (owner == Owner::DroppedByQt)
+        QVERIFY2(!dropped, "the clipboard's data were not read");
+    checkWholeOrNothing(m_box, before, outcome);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_window->isVisible());
 }
 
 void TstPaste::theEditorKeepsTheFormattingOfHtml()
@@ -382,209 +472,6 @@ void TstPaste::theEditorKeepsTheFormattingOfHtml()
     QCOMPARE(loup.charFormat().fontWeight(), int(QFont::Bold));
     QTextCursor gentil = area->document()->find(QStringLiteral("gentil"));
     QVERIFY(gentil.charFormat().fontItalic());
-}
-
-void TstPaste::ownerThatQuitsLeavesTheStoryBoxWhole_data()
-{
-    paths(false);
-}
-
-void TstPaste::ownerThatQuitsLeavesTheStoryBoxWhole()
-{
-    QFETCH(Path, path);
-    const QString folder = m_dir->path() + u'/';
-    QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
-    Fablotin window(folder);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *story = window.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-    QVERIFY(story);
-    story->setFocus();
-    QTest::keyClicks(story, QStringLiteral("Il etait une fois"));
-    const QString before = story->toPlainText();
-    QCOMPARE(before, QStringLiteral("Il etait une fois"));
-
-    offer(path, quitAfter(path));
-    paste(&window, story, path);
-    checkWholeOrNothing(story, before, false);
-}
-
-void TstPaste::theStoryBoxTakesTheWholeText_data()
-{
-    paths(false);
-}
-
-void TstPaste::theStoryBoxTakesTheWholeText()
-{
-    QFETCH(Path, path);
-    const QString folder = m_dir->path() + u'/';
-    QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
-    Fablotin window(folder);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *story = window.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-    QVERIFY(story);
-    story->setFocus();
-    QTest::keyClicks(story, QStringLiteral("Il etait une fois "));
-    const QString before = story->toPlainText();
-
-    offer(path, QStringLiteral("-1"));
-    paste(&window, story, path);
-    checkWholeOrNothing(story, before, true);
-}
-
-void TstPaste::ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheEditor_data()
-{
-    paths(true);
-}
-
-void TstPaste::ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheEditor()
-{
-    QFETCH(Path, path);
-    const auto editor = openEditor();
-    auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
-    QVERIFY(area);
-    area->setFocus();
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, QStringLiteral(" Modifie"));
-    const QString before = area->toPlainText();
-
-    offer(path, QStringLiteral("formats"));
-    paste(editor.get(), area, path);
-    QCOMPARE(area->toPlainText(), before);
-    QVERIFY(editor->isVisible());
-}
-
-void TstPaste::ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheStoryBox_data()
-{
-    paths(false);
-}
-
-void TstPaste::ownerThatQuitsWhenAskedItsFormatsPastesNothingInTheStoryBox()
-{
-    QFETCH(Path, path);
-    const QString folder = m_dir->path() + u'/';
-    QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
-    Fablotin window(folder);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *story = window.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-    QVERIFY(story);
-    story->setFocus();
-    QTest::keyClicks(story, QStringLiteral("Il etait une fois"));
-
-    offer(path, QStringLiteral("formats"));
-    paste(&window, story, path);
-    QCOMPARE(story->toPlainText(), QStringLiteral("Il etait une fois"));
-}
-
-void TstPaste::ownerGoneBeforeThePastePastesNothingInTheEditor_data()
-{
-    paths(true);
-}
-
-// The owner quits (no clipboard manager keeps its text) before the pupil pastes.
-void TstPaste::ownerGoneBeforeThePastePastesNothingInTheEditor()
-{
-    QFETCH(Path, path);
-    const auto editor = openEditor();
-    auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
-    QVERIFY(area);
-    area->setFocus();
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, QStringLiteral(" Modifie"));
-    const QString before = area->toPlainText();
-
-    offer(path, QStringLiteral("-1"));
-    m_owner->kill();
-    QVERIFY(m_owner->waitForFinished());
-    QTest::qWait(200);
-    paste(editor.get(), area, path);
-    QCOMPARE(area->toPlainText(), before);
-    QVERIFY(editor->isVisible());
-}
-
-void TstPaste::ownerGoneBeforeThePastePastesNothingInTheStoryBox_data()
-{
-    paths(false);
-}
-
-void TstPaste::ownerGoneBeforeThePastePastesNothingInTheStoryBox()
-{
-    QFETCH(Path, path);
-    const QString folder = m_dir->path() + u'/';
-    QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
-    Fablotin window(folder);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *story = window.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-    QVERIFY(story);
-    story->setFocus();
-    QTest::keyClicks(story, QStringLiteral("Il etait une fois"));
-
-    offer(path, QStringLiteral("-1"));
-    m_owner->kill();
-    QVERIFY(m_owner->waitForFinished());
-    QTest::qWait(200);
-    paste(&window, story, path);
-    QCOMPARE(story->toPlainText(), QStringLiteral("Il etait une fois"));
-}
-
-QPointer<DroppedWhileRead> TstPaste::offerDropped(Path path)
-{
-    const QClipboard::Mode mode = path == Path::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard;
-    auto *data = new DroppedWhileRead(mode);
-    data->setText(m_text);
-    QGuiApplication::clipboard()->setMimeData(data, mode);
-    return data;
-}
-
-void TstPaste::dataDroppedDuringThePasteLeaveTheEditorWhole_data()
-{
-    paths(true);
-}
-
-void TstPaste::dataDroppedDuringThePasteLeaveTheEditorWhole()
-{
-    QFETCH(Path, path);
-    const auto editor = openEditor();
-    auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
-    QVERIFY(area);
-    area->setFocus();
-    area->moveCursor(QTextCursor::End);
-    QTest::keyClicks(area, QStringLiteral(" Modifie"));
-    const QString before = area->toPlainText();
-
-    const QPointer<DroppedWhileRead> data = offerDropped(path);
-    paste(editor.get(), area, path, [data] { arm(data); });
-    QVERIFY2(!data, "the clipboard's data were not read");
-    checkWholeOrNothing(area, before, false);
-    QVERIFY(editor->isVisible());
-}
-
-void TstPaste::dataDroppedDuringThePasteLeaveTheStoryBoxWhole_data()
-{
-    paths(false);
-}
-
-void TstPaste::dataDroppedDuringThePasteLeaveTheStoryBoxWhole()
-{
-    QFETCH(Path, path);
-    const QString folder = m_dir->path() + u'/';
-    QVERIFY(writeFile(folder + QStringLiteral("conte.txt"), "Qui est le h\xe9ros ?\r\nUn petit chat.\r\n"));
-    Fablotin window(folder);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *story = window.findChild<QPlainTextEdit *>(QStringLiteral("Saisie_Récit"));
-    QVERIFY(story);
-    story->setFocus();
-    QTest::keyClicks(story, QStringLiteral("Il etait une fois"));
-    const QString before = story->toPlainText();
-
-    const QPointer<DroppedWhileRead> data = offerDropped(path);
-    paste(&window, story, path, [data] { arm(data); });
-    QVERIFY2(!data, "the clipboard's data were not read");
-    checkWholeOrNothing(story, before, false);
 }
 
 QTEST_MAIN(TstPaste)

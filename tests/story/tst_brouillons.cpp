@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,20 @@ QTextEdit *zoneTexte(TexteRTF_Edit &e)
 void cliqueOutil(TexteRTF_Edit &e, const char *cle)
 {
     QTest::mouseClick(e.findChild<QToolButton *>(QString::fromUtf8(cle)), Qt::LeftButton);
+}
+
+// The pupil answers the first question "Il était une fois.", goes on to the
+// last one, signs "Tom" and exports the story; `aLEditeur` stands in for the
+// pupil at the editor. Gives how many times the editor opened.
+int ecritSigneEtExporte(const Ecran &ecran, std::function<void(TexteRTF_Edit &)> aLEditeur)
+{
+    ecran.tape(u"Il était une fois."_qs);
+    ecran.suivant();
+    ecran.suivant();
+    ecran.tapeAuteur(u"Tom"_qs);
+    SurEditeur sur(std::move(aLEditeur));
+    ecran.clique("Btn_VersTTexte");
+    return sur.ouvertures;
 }
 
 const QString questionNouveau = u"Commencer une nouvelle histoire ? Les réponses de celle-ci seront effacées."_qs;
@@ -410,11 +425,7 @@ private slots:
         std::optional<Vu> avant;
         {
             Ecran ecran(dossier);
-            ecran.tape(u"Il était une fois."_qs);
-            ecran.suivant();
-            ecran.suivant();
-            ecran.tapeAuteur(u"Tom"_qs);
-            SurEditeur sur([&](TexteRTF_Edit &e) {
+            const int ouvertures = ecritSigneEtExporte(ecran, [&](TexteRTF_Edit &e) {
                 QTextEdit *zone = zoneTexte(e);
                 zone->moveCursor(QTextCursor::End);
                 Ecran::tapeDans(zone, u" La fin."_qs);
@@ -429,8 +440,7 @@ private slots:
                 nomAvant = nom->text();
                 e.done(QDialog::Rejected); // killed: no close, no question
             });
-            ecran.clique("Btn_VersTTexte");
-            QCOMPARE(sur.ouvertures, 1);
+            QCOMPARE(ouvertures, 1);
             avant.emplace(ecran);
         }
         QVERIFY(QFile::exists(Drafts::storyPath()));
@@ -496,13 +506,9 @@ private slots:
         Dossier dossier;
         dossier.trame(u"conte.txt"_qs, troisQuestions);
         Ecran ecran(dossier);
-        ecran.tape(u"Il était une fois."_qs);
-        ecran.suivant();
-        ecran.suivant();
-        ecran.tapeAuteur(u"Tom"_qs);
         bool texteGarde = false;
         bool recitPendant = false;
-        SurEditeur sur([&](TexteRTF_Edit &e) {
+        const int ouvertures = ecritSigneEtExporte(ecran, [&](TexteRTF_Edit &e) {
             recitPendant = QFile::exists(Drafts::storyPath());
             Ecran::tapeDans(zoneTexte(e), u"Encore."_qs);
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::editorPath()), 10000);
@@ -513,8 +519,7 @@ private slots:
                 cliqueOutil(e, geste.toUtf8().constData());
             texteGarde = QFile::exists(Drafts::editorPath());
         });
-        ecran.clique("Btn_VersTTexte");
-        QCOMPARE(sur.ouvertures, 1);
+        QCOMPARE(ouvertures, 1);
         QVERIFY(recitPendant);
         QTEST(texteGarde, "texteGarde");
         QTEST(QFile::exists(Drafts::storyPath()), "recitGarde");
@@ -534,13 +539,7 @@ private slots:
         dossier.trame(u"conte.txt"_qs, troisQuestions);
         {
             Ecran ecran(dossier);
-            ecran.tape(u"Il était une fois."_qs);
-            ecran.suivant();
-            ecran.suivant();
-            ecran.tapeAuteur(u"Tom"_qs);
-            SurEditeur sur([](TexteRTF_Edit &e) { cliqueOutil(e, "Btn_Valider"); });
-            ecran.clique("Btn_VersTTexte");
-            QCOMPARE(sur.ouvertures, 1);
+            QCOMPARE(ecritSigneEtExporte(ecran, [](TexteRTF_Edit &e) { cliqueOutil(e, "Btn_Valider"); }), 1);
             ecran.precedent(); // moving changes no work
             ecran.window.close();
         }
