@@ -72,6 +72,9 @@ int ouvre(const char *nom, int flags, mode_t mode, Debut... debut)
 
 extern "C" {
 
+// clang-tidy's analyser, given several files in one run, loses track of the
+// va_start above its va_arg and reports an unstarted va_list.
+// NOLINTBEGIN(clang-analyzer-valist.Uninitialized)
 int open(const char *chemin, int flags, ...)
 {
     FSSHIM_MODE;
@@ -95,6 +98,7 @@ int openat64(int dossier, const char *chemin, int flags, ...)
     FSSHIM_MODE;
     return ouvre<decltype(&openat64)>("openat64", flags, mode, dossier, chemin);
 }
+// NOLINTEND(clang-analyzer-valist.Uninitialized)
 
 int rename(const char *ancien, const char *nouveau) noexcept
 {
