@@ -13,7 +13,6 @@ Usage: tst_drafts.py <Fablotin executable>
 """
 
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -118,18 +117,6 @@ def wait(desk, what, probe, timeout=desktop.TIMEOUT):
     return desktop.wait_for(what, attempt, timeout)
 
 
-def window(desk, caption, owned=False, timeout=desktop.TIMEOUT):
-    """The managed window with this caption, owned by another window or not."""
-    def find_window():
-        for wid in re.findall(r"0x[0-9a-f]+", desk.xprop("-root", "_NET_CLIENT_LIST")):
-            name = re.search(r'= "(.*)"', desk.xprop("-id", wid, "_NET_WM_NAME"))
-            has_owner = "window id #" in desk.xprop("-id", wid, "WM_TRANSIENT_FOR")
-            if name and name.group(1) == caption and has_owner == owned:
-                return wid
-        return None
-    return wait(desk, f"the window {caption!r}", find_window, timeout)
-
-
 def xdotool(desk, *args):
     subprocess.run(["xdotool", *args], env=desk.env, check=True, capture_output=True)
 
@@ -144,7 +131,7 @@ def type_text(desk, text):
 
 def main_window(desk):
     """The main window, once the splash window (captioned alike) is gone."""
-    wid = window(desk, desktop.MAIN_CAPTION)
+    wid = desk.window(desktop.MAIN_CAPTION)
     wait(desk, "the splash window to close", lambda: len(visible_windows(desk, "^Fablotin$")) == 1,
                   desktop.START_TIMEOUT)
     return wid
@@ -278,7 +265,7 @@ def scenario(desk, checks, executable):
     answer_box(desk, "^Fablotin$", "Return")
     wid = main_window(desk)
     click(desk, wid, BTN_VERSTTEXTE)
-    editor = window(desk, desktop.EDITOR_CAPTION, owned=True)
+    editor = desk.window(desktop.EDITOR_CAPTION, owned=True)
     click(desk, editor, SAISIE_TEXTE)
     xdotool(desk, "key", "ctrl+End")
     type_text(desk, " Et voila !")
@@ -293,7 +280,7 @@ def scenario(desk, checks, executable):
     # ---- Start again: Oui brings the editor back over the main window ----------
     program.start()
     answer_box(desk, "^Fablotin$", "Return")
-    editor = window(desk, desktop.EDITOR_CAPTION, owned=True, timeout=desktop.START_TIMEOUT)
+    editor = desk.window(desktop.EDITOR_CAPTION, owned=True, timeout=desktop.START_TIMEOUT)
     # Its text counts as changed: closing asks, and Oui saves it.
     close_from_the_window_manager(desk, editor)
     answer_box(desk, "^Conteval $", "Return")
