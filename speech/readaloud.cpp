@@ -1,4 +1,5 @@
 #include "readaloud.h"
+#include "spokentext.h"
 
 #include "speechengine.h"
 

@@ -123,36 +123,14 @@ QList<Sentence> splitSentences(QStringView text)
             break;
         }
         const bool finDeMot = after == text.size() || text[after].isSpace();
-        // « Au secours ! » cria-t-il : the words after the quote go on.
+        // « Au secours ! » cria-t-il, or "Oh ! oui": the words after the
+        // quote, or after a mark that is not a full stop, go on.
         const QChar suite = nextVisible(text, after);
-        const bool citationPoursuivie = after > end && suite.isLower();
-        if (finDeMot && !citationPoursuivie && !(seulPoint && endsAbbreviation(text, i)))
+        const bool phrasePoursuivie = (after > end || !seulPoint) && suite.isLower();
+        if (finDeMot && !phrasePoursuivie && !(seulPoint && endsAbbreviation(text, i)))
             close(after);
         i = after;
     }
     close(text.size());
     return sentences;
-}
-
-QString spokenText(QStringView sentence)
-{
-    QString said;
-    said.reserve(sentence.size());
-    bool space = false;
-    for (QChar c : sentence) {
-        if (c == u'’' || c == u'‘' || c == u'ʼ')
-            c = u'\'';
-        if (c == u'«' || c == u'»' || c == u'“' || c == u'”' || c == u'"')
-            continue;
-        if (c.isSpace()) {
-            space = !said.isEmpty();
-            continue;
-        }
-        // A quote left out before a full stop or a comma leaves no space.
-        if (space && c != u'.' && c != u',')
-            said += u' ';
-        space = false;
-        said += c;
-    }
-    return said;
 }

@@ -14,11 +14,9 @@ struct Sentence {
 
 // Cuts a text into the sentences to say one after the other. A sentence ends
 // at a line break, or at . ! ? … (or a run of them, "...", "?!") followed by
-// a space, together with the closing quotes after it ("» ; »"). A full stop
-// that ends an abbreviation ("M.", "Mme.", "etc." before a small letter) or a
-// number ("3.5") ends nothing. Pieces with no letter nor digit are left out.
+// a space, together with the closing quotes after it ("» ; »"). As French
+// readers read them, "!", "?" and "…" before a small letter end nothing
+// ("— Oh ! oui, dit-il."), and neither does a full stop that ends an
+// abbreviation ("M.", "Mme.", "etc." before a small letter) or a number
+// ("3.5"). Pieces with no letter nor digit are left out.
 QList<Sentence> splitSentences(QStringView text);
-
-// The words of a sentence as the voice should get them: curly apostrophes
-// made straight, quotation marks left out, spaces of any kind made single.
-QString spokenText(QStringView sentence);

@@ -133,7 +133,7 @@ void TstReadAloud::speakersSayTheirText_data()
                                << QStringList{u"Un petit chat."_qs, u"Il s'appelle Tom."_qs,
                                               u"Une princesse très sage."_qs};
     QTest::newRow("pupil's text") << QByteArray("Btn_ÉcouterRécit") << int(Qt::Key_F8)
-                                  << QStringList{u"Mon chat."_qs, u"M. Tom dort !"_qs, u"Fin"_qs};
+                                  << QStringList{u"Mon chat."_qs, u"Monsieur Tom dort !"_qs, u"Fin"_qs};
 }
 
 // Each speaker, clicked or from its key, says its text sentence by sentence;
@@ -342,15 +342,15 @@ void TstReadAloud::editorReads_data()
     QTest::newRow("whole text from the start")
             << 0 << 0 << u"642"_qs
             << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"M. Tom l’entend…"_qs, u"Fin"_qs}
-            << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"M. Tom l'entend…"_qs, u"Fin"_qs};
+            << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"Monsieur Tom l'entend…"_qs, u"Fin"_qs};
     // With the caret at the end, as the editor opens, there is nothing after
     // it: the whole text is read.
     QTest::newRow("caret at the end") << 45 << 45 << u"642"_qs
             << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"M. Tom l’entend…"_qs, u"Fin"_qs}
-            << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"M. Tom l'entend…"_qs, u"Fin"_qs};
+            << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs, u"Monsieur Tom l'entend…"_qs, u"Fin"_qs};
     QTest::newRow("from the caret") << 12 << 12 << u"642"_qs
                                     << QStringList{u"chat dort !"_qs, u"M. Tom l’entend…"_qs, u"Fin"_qs}
-                                    << QStringList{u"chat dort !"_qs, u"M. Tom l'entend…"_qs, u"Fin"_qs};
+                                    << QStringList{u"chat dort !"_qs, u"Monsieur Tom l'entend…"_qs, u"Fin"_qs};
     QTest::newRow("the selection") << 3 << 17 << u"642"_qs << QStringList{u"pleut."_qs, u"Le chat"_qs}
                                    << QStringList{u"pleut."_qs, u"Le chat"_qs};
     QTest::newRow("the selection, backwards") << 17 << 3 << u"642"_qs << QStringList{u"pleut."_qs, u"Le chat"_qs}
@@ -360,7 +360,7 @@ void TstReadAloud::editorReads_data()
                                              << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs,
                                                             u"M. Tom l’entend…"_qs, u"Fin"_qs}
                                              << QStringList{u"Il pleut."_qs, u"Le chat dort !"_qs,
-                                                            u"M. Tom l'entend…"_qs, u"Fin"_qs};
+                                                            u"Monsieur Tom l'entend…"_qs, u"Fin"_qs};
 }
 
 // The sentence being said is selected, one after the other; the pupil's

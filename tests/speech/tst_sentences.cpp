@@ -1,4 +1,5 @@
 #include "sentences.h"
+#include "spokentext.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void spansPointIntoTheText();
     void spoken_data();
     void spoken();
+    void numbers_data();
+    void numbers();
 };
 
 namespace {
@@ -60,6 +63,13 @@ void TstSentences::cutting_data()
     row("quote going on", u"« Au secours ! » cria-t-il.", {u"« Au secours ! » cria-t-il."_qs});
     row("straight quotes", u"Il dit \"non.\" Puis rien.", {u"Il dit \"non.\""_qs, u"Puis rien."_qs});
     row("no end mark", u"Il était une fois", {u"Il était une fois"_qs});
+    row("! before a small letter", u"— Oh ! oui, dit-il. — Non !", {u"— Oh ! oui, dit-il."_qs, u"— Non !"_qs});
+    row("? before a small letter", u"Tu viens ? demanda Léa.", {u"Tu viens ? demanda Léa."_qs});
+    row("… before a small letter", u"Il attendit… puis il partit.", {u"Il attendit… puis il partit."_qs});
+    row("... before a small letter", u"Il attendit... puis il partit.", {u"Il attendit... puis il partit."_qs});
+    row("a full stop before a small letter still ends", u"Il dort. le chat aussi.",
+        {u"Il dort."_qs, u"le chat aussi."_qs});
+    row("replies in one line", u"— Tu viens ? — Oui !", {u"— Tu viens ?"_qs, u"— Oui !"_qs});
     row("nothing to say", u" ... ! « » ", {});
     row("empty", u"", {});
 }
@@ -90,6 +100,28 @@ void TstSentences::spoken_data()
     QTest::newRow("English quotes") << u"Il dit “non”."_qs << u"Il dit non."_qs;
     QTest::newRow("quotes before a full stop") << u"Une « princesse »."_qs << u"Une princesse."_qs;
     QTest::newRow("no-break spaces") << u"Quoi\u00a0?\u202f!"_qs << u"Quoi ? !"_qs;
+    const auto row = [](const char *name, const char16_t *sentence, const char16_t *said) {
+        QTest::newRow(name) << QString::fromUtf16(sentence) << QString::fromUtf16(said);
+    };
+    row("reply's dash", u"— Oh ! oui, dit-il.", u"Oh ! oui, dit-il.");
+    row("dash inside a sentence", u"Il partit — enfin — vers la mer.", u"Il partit, enfin, vers la mer.");
+    row("Monsieur", u"M. Martin et MM. Dupont arrivent.", u"Monsieur Martin et Messieurs Dupont arrivent.");
+    row("Madame, Mademoiselle", u"Mme Roux et Mlle Rose.", u"Madame Roux et Mademoiselle Rose.");
+    row("M alone is a letter", u"Le M est une lettre.", u"Le M est une lettre.");
+    row("ordinals", u"Le 1er, la 1re, le 2e, le 3ème, le 21e.",
+        u"Le premier, la première, le deuxième, le troisième, le vingt et unième.");
+    row("second", u"Le 2nd et la 2nde.", u"Le second et la seconde.");
+    row("Roman ordinals", u"Au XIXe siècle et au Ve siècle.", u"Au dix-neuvième siècle et au cinquième siècle.");
+    row("Roman after a name", u"Louis XIV et Henri IV.", u"Louis 14 et Henri 4.");
+    row("Roman after a part", u"Le chapitre III.", u"Le chapitre 3.");
+    row("words that look Roman", u"Le CD de Ce Dix. Le Mur.", u"Le CD de Ce Dix. Le Mur.");
+    row("class names", u"En CP, en CE1, en CM 2.", u"En C P, en C E 1, en C M 2.");
+    row("times", u"À 14h30, à 8 h 15, à 1h et à 14h.", u"À 14 heures 30, à 8 heures 15, à 1 heure et à 14 heures.");
+    row("not a time", u"Les 3 hommes.", u"Les 3 hommes.");
+    row("temperatures", u"Il fait -5 °C, puis 20°C et 3°.", u"Il fait moins 5 degrés, puis 20 degrés et 3 degrés.");
+    row("negative number", u"De -3 à 10-12.", u"De moins 3 à 10-12.");
+    row("decimals", u"Il mesure 3,5 mètres, et voilà.", u"Il mesure 3 virgule 5 mètres, et voilà.");
+    row("percent, euros, number", u"50 % de 10€ pour le n°3.", u"50 pour cent de 10 euros pour le numéro 3.");
 }
 
 void TstSentences::spoken()
@@ -97,6 +129,38 @@ void TstSentences::spoken()
     QFETCH(QString, sentence);
     QFETCH(QString, said);
     QCOMPARE(spokenText(sentence), said);
+}
+
+void TstSentences::numbers_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("cardinal");
+    QTest::addColumn<QString>("ordinal");
+    const auto row = [](int n, const char16_t *cardinal, const char16_t *ordinal) {
+        QTest::addRow("%d", n) << n << QString::fromUtf16(cardinal) << QString::fromUtf16(ordinal);
+    };
+    row(1, u"un", u"premier");
+    row(5, u"cinq", u"cinquième");
+    row(9, u"neuf", u"neuvième");
+    row(17, u"dix-sept", u"dix-septième");
+    row(21, u"vingt et un", u"vingt et unième");
+    row(71, u"soixante et onze", u"soixante et onzième");
+    row(80, u"quatre-vingts", u"quatre-vingtième");
+    row(81, u"quatre-vingt-un", u"quatre-vingt-unième");
+    row(99, u"quatre-vingt-dix-neuf", u"quatre-vingt-dix-neuvième");
+    row(100, u"cent", u"centième");
+    row(300, u"trois cents", u"trois centième");
+    row(1000, u"mille", u"millième");
+    row(200000, u"deux cent mille", u"deux cent millième");
+    row(80000, u"quatre-vingt mille", u"quatre-vingt millième");
+    row(2026, u"deux mille vingt-six", u"deux mille vingt-sixième");
+}
+
+void TstSentences::numbers()
+{
+    QFETCH(int, n);
+    QTEST(frenchNumber(n), "cardinal");
+    QTEST(frenchOrdinal(n), "ordinal");
 }
 
 QTEST_APPLESS_MAIN(TstSentences)

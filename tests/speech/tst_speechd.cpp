@@ -140,15 +140,18 @@ void TstSpeechd::eachButtonReachesSpeechDispatcher()
                                     u"Une « princesse »."_qs});
     {
         Ecran ecran(dossier);
-        ecran.tape(u"J'ai vu M. Tom !"_qs);
+        // What the voice misreads arrives spelt out, and speech-dispatcher's
+        // own handling of symbols spoils none of it.
+        ecran.tape(u"J'ai vu M. Tom en CM1 : -5 °C, 3,5 km, à 14h30 !"_qs);
         QTest::mouseClick(ecran.w<QToolButton>("Btn_ÉcouterQuestion"), Qt::LeftButton);
         QVERIFY(waitToHear({u"Qui est le héros ?"_qs}));
         QCOMPARE(speechEngine().status(), SpeechEngine::Status::Ready);
         QTest::mouseClick(ecran.w<QToolButton>("Btn_ÉcouterPropositions"), Qt::LeftButton);
         QVERIFY(waitToHear({u"Un petit chat."_qs, u"Il s'appelle Tom."_qs, u"Une princesse."_qs}));
         QTest::keyClick(ecran.recit(), Qt::Key_F8);
-        QVERIFY(waitToHear({u"J'ai vu M. Tom !"_qs}));
-        QCOMPARE(ecran.texte(), u"J'ai vu M. Tom !"_qs);
+        QVERIFY(waitToHear(
+            {u"J'ai vu Monsieur Tom en C M 1 : moins 5 degrés, 3 virgule 5 km, à 14 heures 30 !"_qs}));
+        QCOMPARE(ecran.texte(), u"J'ai vu M. Tom en CM1 : -5 °C, 3,5 km, à 14h30 !"_qs);
     }
 
     dossier.ecrit(u"histoire.rtf"_qs, "{\\rtf1\\ansi\\ansicpg1252 Il \\'e9tait une fois.\\par Fin}");
