@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times how long the program takes from its start to its main window shown,
 # under Xvfb, over its sample templates: one figure in milliseconds a run.
+# The splash window is captioned "Fablotin" too: the main window is told
+# from it by its width (642 pixels inside the frame).
 # Usage: scripts/startup_time.sh [program] [runs]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +18,13 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder/Fablotin" "$runs" <<'SESS
 for _ in $(seq "$2"); do
   start=$(date +%s%N)
   "$1" >/dev/null 2>&1 & program=$!
-  until xdotool search --onlyvisible --name '^Fablotin$' >/dev/null 2>&1; do sleep 0.005; done
+  main_window_shown() {
+    for id in $(xdotool search --onlyvisible --name '^Fablotin$' 2>/dev/null); do
+      xwininfo -id "$id" 2>/dev/null | grep -q '^  Width: 642$' && return 0
+    done
+    return 1
+  }
+  until main_window_shown; do sleep 0.005; done
   echo $(( ($(date +%s%N) - start) / 1000000 ))
   kill "$program"; wait "$program" 2>/dev/null || true
   sleep 2                                          # the voice's server settles or ends
