@@ -1,12 +1,18 @@
 #include "qtspeechengine.h"
 
 #include <QDeadlineTimer>
+#include <QMutex>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QVoice>
 
+#ifdef FABLOTIN_SPEECHD
+#include <libspeechd.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -43,14 +49,60 @@ std::optional<QLocale> localeFrancaise(const QList<QLocale> &locales)
 
 } // namespace
 
-// Qt's engine and the calls to it, in the engine's thread. It answers with
+// The voice and the calls to it, in the engine's thread. It answers with
 // signals, which reach the window's thread queued and are cut off when the
 // QtSpeechEngine goes.
 class Voix : public QObject
 {
     Q_OBJECT
 public:
-    void ouvre()
+    virtual void ouvre() = 0;
+    void dit(int demande, const QString &phrase)
+    {
+        m_demande = demande;
+        m_commencee = false;
+        prononce(phrase);
+    }
+    void arrete()
+    {
+        m_demande = -1;
+        interrompt();
+    }
+
+signals:
+    void ouverte(const QString &refus);
+    void repondu(int demande, bool ok);
+
+protected:
+    virtual void prononce(const QString &phrase) = 0;
+    virtual void interrompt() = 0;
+
+    enum class Etat { Parle, Pret, Erreur };
+    // Ready after Speaking: the sentence is said. The Ready that a stop
+    // brings belongs to no sentence.
+    void etat(Etat etat)
+    {
+        if (m_demande < 0)
+            return;
+        if (etat == Etat::Parle) {
+            m_commencee = true;
+        } else if ((etat == Etat::Pret && m_commencee) || etat == Etat::Erreur) {
+            emit repondu(std::exchange(m_demande, -1), etat != Etat::Erreur);
+        }
+    }
+
+private:
+    int m_demande = -1;
+    bool m_commencee = false;
+};
+
+namespace {
+
+// Qt's text to speech: the system's voices on Windows.
+class VoixQt final : public Voix
+{
+public:
+    void ouvre() override
     {
         const QStringList moteurs = QTextToSpeech::availableEngines();
         if (moteurs.isEmpty()) {
@@ -76,45 +128,129 @@ public:
         if (!voix.isEmpty() && !voix.contains(m_voix->voice()))
             m_voix->setVoice(voix.first());
         m_voix->setRate(debitLecture);
-        connect(m_voix, &QTextToSpeech::stateChanged, this, &Voix::etat);
+        connect(m_voix, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State etatQt) {
+            if (etatQt == QTextToSpeech::Speaking)
+                etat(Etat::Parle);
+            else if (etatQt == QTextToSpeech::Ready)
+                etat(Etat::Pret);
+            else if (etatQt == QTextToSpeech::Error)
+                etat(Etat::Erreur);
+        });
         emit ouverte(QString());
     }
 
-    void dit(int demande, const QString &phrase)
-    {
-        m_demande = demande;
-        m_commencee = false;
-        m_voix->say(phrase);
-    }
-
-    void arrete()
-    {
-        m_demande = -1;
-        m_voix->stop();
-    }
-
-signals:
-    void ouverte(const QString &refus);
-    void repondu(int demande, bool ok);
-
 private:
-    // Ready after Speaking: the sentence is said. The Ready that a stop
-    // brings belongs to no sentence.
-    void etat(QTextToSpeech::State etat)
-    {
-        if (m_demande < 0)
-            return;
-        if (etat == QTextToSpeech::Speaking) {
-            m_commencee = true;
-        } else if ((etat == QTextToSpeech::Ready && m_commencee) || etat == QTextToSpeech::Error) {
-            emit repondu(std::exchange(m_demande, -1), etat != QTextToSpeech::Error);
-        }
-    }
+    void prononce(const QString &phrase) override { m_voix->say(phrase); }
+    void interrompt() override { m_voix->stop(); }
 
     QTextToSpeech *m_voix = nullptr;
-    int m_demande = -1;
-    bool m_commencee = false;
 };
+
+#ifdef FABLOTIN_SPEECHD
+// speech-dispatcher itself, through libspeechd. Qt's plugin reads every
+// voice of every output module into QVoice objects when it is made: about a
+// second of processor time at each start with espeak-ng's thirteen thousand
+// voices. Here the list is read once, as text, only to know that a French
+// voice is there.
+class VoixSpeechd final : public Voix
+{
+public:
+    ~VoixSpeechd() override
+    {
+        {
+            const QMutexLocker verrou(&s_mutex);
+            if (s_courante == this)
+                s_courante = nullptr;
+        }
+        if (m_connexion)
+            spd_close(m_connexion);
+    }
+
+    void ouvre() override
+    {
+        char *erreur = nullptr;
+        m_connexion = spd_open2("Fablotin", "lecture", nullptr, SPD_MODE_THREADED, nullptr, 1, &erreur);
+        std::free(erreur);
+        if (!m_connexion) {
+            emit ouverte(QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne démarre pas"));
+            return;
+        }
+        if (!aUneVoixFrancaise()) {
+            emit ouverte(QStringLiteral("aucune voix française n'est installée"));
+            return;
+        }
+        spd_set_language(m_connexion, "fr");
+        spd_set_voice_rate(m_connexion, int(debitLecture * 100));
+        {
+            const QMutexLocker verrou(&s_mutex);
+            s_courante = this;
+        }
+        m_connexion->callback_begin = &VoixSpeechd::evenement;
+        m_connexion->callback_end = &VoixSpeechd::evenement;
+        spd_set_notification_on(m_connexion, SPD_BEGIN);
+        spd_set_notification_on(m_connexion, SPD_END);
+        emit ouverte(QString());
+    }
+
+private:
+    bool aUneVoixFrancaise()
+    {
+        char *reponse = nullptr;
+        spd_execute_command_with_reply(m_connexion, "LIST SYNTHESIS_VOICES", &reponse);
+        // Lines "249-name<TAB>language<TAB>variant".
+        const QByteArray liste(reponse ? reponse : "");
+        std::free(reponse);
+        for (const QByteArray &ligne : liste.split('\n')) {
+            const QList<QByteArray> champs = ligne.split('\t');
+            if (champs.size() >= 2 && champs[1].startsWith("fr"))
+                return true;
+        }
+        return false;
+    }
+
+    void prononce(const QString &phrase) override
+    {
+        m_message.storeRelaxed(spd_say(m_connexion, SPD_TEXT, phrase.toUtf8().constData()));
+        if (m_message.loadRelaxed() < 0)
+            etat(Etat::Erreur);
+    }
+    void interrompt() override { spd_cancel(m_connexion); }
+
+    // libspeechd's own thread tells of each message; the voice's thread
+    // takes it from there.
+    static void evenement(size_t message, size_t, SPDNotificationType type)
+    {
+        const QMutexLocker verrou(&s_mutex);
+        VoixSpeechd *voix = s_courante;
+        if (!voix)
+            return;
+        const Etat e = type == SPD_EVENT_BEGIN ? Etat::Parle : Etat::Pret;
+        QMetaObject::invokeMethod(
+            voix,
+            [voix, message, e] {
+                if (int(message) == voix->m_message.loadRelaxed())
+                    voix->etat(e);
+            },
+            Qt::QueuedConnection);
+    }
+
+    SPDConnection *m_connexion = nullptr;
+    QAtomicInt m_message = -1;
+    static inline QMutex s_mutex;
+    static inline VoixSpeechd *s_courante = nullptr;
+};
+#endif
+
+Voix *nouvelleVoix()
+{
+#ifdef FABLOTIN_SPEECHD
+    return new VoixSpeechd;
+#else
+    return new VoixQt;
+#endif
+}
+
+} // namespace
 
 QtSpeechEngine::QtSpeechEngine(QObject *parent)
     : SpeechEngine(parent)
@@ -149,7 +285,7 @@ void QtSpeechEngine::start()
     m_status = Status::Starting;
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("Synthèse vocale"));
-    auto *voix = new Voix;
+    Voix *voix = nouvelleVoix();
     voix->moveToThread(m_thread);
     m_voix = voix;
     connect(m_thread, &QThread::finished, voix, &QObject::deleteLater);

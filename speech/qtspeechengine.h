@@ -6,10 +6,10 @@
 
 class QThread;
 
-// The real voice: Qt's text to speech (speech-dispatcher on Linux, the
-// system's voices on Windows), French, at debitLecture. Qt's engine lives in
-// a thread of its own: making it may start speech-dispatcher, and a call to
-// a speech-dispatcher that hangs must not freeze the window. An answer that
+// The real voice, French, at debitLecture: speech-dispatcher on Linux, Qt's
+// text to speech (the system's voices) elsewhere. The voice lives in a
+// thread of its own: opening it may start speech-dispatcher, and a call to a
+// speech-dispatcher that hangs must not freeze the window. An answer that
 // does not come in time counts as a failure.
 class QtSpeechEngine final : public SpeechEngine
 {
