@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextToSpeech>
 #include <QToolButton>
 
 #include <memory>
@@ -29,8 +28,8 @@ const QString sdGeneric = QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_
 
 // The real voice: a private speech-dispatcher whose only output module writes
 // each text it is asked to say, one per line, into a file; each speaker
-// button must get its French text there. Skipped where speech-dispatcher or
-// Qt's speechd engine is not installed.
+// button must get its French text there. Skipped where speech-dispatcher is
+// not installed.
 class TstSpeechd : public QObject
 {
     Q_OBJECT
@@ -51,8 +50,8 @@ private:
 void TstSpeechd::initTestCase()
 {
     const QString serveur = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
-    if (serveur.isEmpty() || !QFileInfo::exists(sdGeneric) || !QTextToSpeech::availableEngines().contains(u"speechd"))
-        QSKIP("speech-dispatcher, its generic module or Qt's speechd engine is not installed");
+    if (serveur.isEmpty() || !QFileInfo::exists(sdGeneric))
+        QSKIP("speech-dispatcher or its generic module is not installed");
     QVERIFY(m_dir.isValid());
     const QString d = m_dir.path() + u'/';
     for (const char *sub : {"conf/modules", "run", "home", "xdg", "cache", "log", "story"})

@@ -9,32 +9,36 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextToSpeech>
 #include <QToolButton>
 
 // A speech-dispatcher that takes the connection and never answers: the
 // window must stay responsive, and once the wait is over the speakers go
-// disabled, saying why. Skipped where Qt's speechd engine is not installed.
+// disabled, saying why. And one that answers, but has no French voice.
 class TstSpeechHang : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { brouillonsDeTest(); }
     void silentServerDisablesTheSpeakers();
+    void serverWithoutFrenchVoiceDisablesTheSpeakers();
+
+private:
+    // Private folders, so that nothing reaches (or spawns) a real server.
+    static void privateFolders(const QTemporaryDir &dir, const QLocalServer &server)
+    {
+        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(name, dir.path().toUtf8());
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + server.fullServerName().toUtf8());
+    }
 };
 
 void TstSpeechHang::silentServerDisablesTheSpeakers()
 {
-    if (!QTextToSpeech::availableEngines().contains(u"speechd"))
-        QSKIP("Qt's speechd engine is not installed");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // Private folders, so that nothing reaches (or spawns) a real server.
-    for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, dir.path().toUtf8());
     QLocalServer silent;
     QVERIFY(silent.listen(dir.path() + u"/speechd.sock"_qs));
-    qputenv("SPEECHD_ADDRESS", "unix_socket:" + silent.fullServerName().toUtf8());
+    privateFolders(dir, silent);
     QList<QLocalSocket *> clients;
     connect(&silent, &QLocalServer::newConnection, this, [&] {
         while (QLocalSocket *client = silent.nextPendingConnection())
@@ -64,6 +68,47 @@ void TstSpeechHang::silentServerDisablesTheSpeakers()
         QVERIFY(services.messages.isEmpty());
     }
     // The server goes: the engine's thread, waiting for it, can end.
+    for (QLocalSocket *client : std::as_const(clients))
+        client->abort();
+    delete &speechEngine();
+}
+
+// The server says yes to everything and lists English voices only.
+void TstSpeechHang::serverWithoutFrenchVoiceDisablesTheSpeakers()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLocalServer anglais;
+    QVERIFY(anglais.listen(dir.path() + u"/speechd.sock"_qs));
+    privateFolders(dir, anglais);
+    QList<QLocalSocket *> clients;
+    connect(&anglais, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket *client = anglais.nextPendingConnection()) {
+            clients.append(client);
+            connect(client, &QLocalSocket::readyRead, client, [client] {
+                while (client->canReadLine()) {
+                    const QByteArray line = client->readLine();
+                    client->write(line.startsWith("LIST SYNTHESIS_VOICES")
+                                      ? "249-English\ten\tnone\r\n249-English+Anna\ten-GB\tAnna\r\n"
+                                        "249 OK VOICE LIST SENT\r\n"
+                                      : "200 OK\r\n");
+                }
+            });
+        }
+    });
+
+    FakeServices services;
+    Dossier dossier;
+    dossier.trame(u"conte.txt"_qs, {u"Qui est le héros ?"_qs, u"Un petit chat."_qs});
+    {
+        Ecran ecran(dossier);
+        auto *speaker = ecran.w<QToolButton>("Btn_ÉcouterQuestion");
+        speechEngine().start();
+        QVERIFY(QTest::qWaitFor([&] { return speechEngine().status() != SpeechEngine::Status::Starting; }, 20000));
+        QVERIFY(!speaker->isEnabled());
+        QCOMPARE(speaker->toolTip(), u"Écouter la question : impossible, aucune voix française n'est installée."_qs);
+        QVERIFY(services.messages.isEmpty());
+    }
     for (QLocalSocket *client : std::as_const(clients))
         client->abort();
     delete &speechEngine();
