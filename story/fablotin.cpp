@@ -398,12 +398,16 @@ void Fablotin::demarrage()
     FinDeLigne = QStringLiteral("\r\n");
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
+    // A settings file that is missing or damaged gives the defaults: the
+    // program folder for everything, no library.
+    reglages = readClassSettings(CheminProgramme);
+    CheminTrames = templatesFolder(reglages, CheminProgramme);
     // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(CheminProgramme);
+    Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
 
     afficheSplash();
 
-    Liste_Fichiers->addItems(listTemplates(CheminProgramme));
+    Liste_Fichiers->addItems(listTemplates(CheminTrames));
     if (Liste_Fichiers->count() == 0) {
         showMessage(QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
                                    "dossier du programme."),
@@ -468,7 +472,7 @@ void Fablotin::chargeTrame()
     const auto inutilisable = [this](const QString &pourquoi) {
         refuseTrame(pourquoi + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation);
     };
-    const TemplateFile fichier = readTemplateFile(CheminProgramme + nom);
+    const TemplateFile fichier = readTemplateFile(CheminTrames + nom);
     switch (fichier.error) {
     case TemplateFile::Error::CannotOpen:
         inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
@@ -669,28 +673,36 @@ void Fablotin::Btn_VersTTexte_Click()
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
     const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));
 
-    const QString nom = Fic_GestionFichiers::Fn_NomUnique(CheminProgramme,
-                                                          storyFilePattern(Saisie_nomfic->text()));
+    // Found again at each export: a network folder may have come or gone.
+    const QString dossier = storiesFolder(reglages, CheminProgramme);
+    const QString nom = Fic_GestionFichiers::Fn_NomUnique(dossier, storyFilePattern(Saisie_nomfic->text()));
     if (nom.isEmpty()) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
-                                   "n'a été trouvé pour « %1 » dans le dossier du programme.")
-                        .arg(Commun::trimSpaces(Saisie_nomfic->text())),
+                                   "n'a été trouvé pour « %1 » dans le dossier « %2 ».")
+                        .arg(Commun::trimSpaces(Saisie_nomfic->text()), QDir::toNativeSeparators(dossier)),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
-    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(CheminProgramme + nom,
-                                                                                          document);
+    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
     if (!ecrit.ok) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 » : %2.")
-                        .arg(QDir::toNativeSeparators(CheminProgramme + nom), ecrit.reason),
+                        .arg(QDir::toNativeSeparators(dossier + nom), ecrit.reason),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
 
-    ScriptEchange = editorScript(CheminProgramme, nom, frameGeometry().size());
+    ScriptEchange = scriptEditeur(dossier, nom);
 
     recitExporte = etatRecit();
     ouvreEditeur(nullptr);
+}
+
+// The editor's parameters for a story of the stories folder, with the
+// teacher's library.
+QString Fablotin::scriptEditeur(const QString &dossier, const QString &nom) const
+{
+    return editorScript(dossier, nom, frameGeometry().size(), reglages.dossierBibliotheque,
+                        reglages.copieBibliotheque);
 }
 
 // The editor, modal, on the story just exported or on its draft. Once the

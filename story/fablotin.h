@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classsettings.h"
 #include "draft.h"
 
 #include <QPointer>
@@ -68,6 +69,7 @@ private:
     void Btn_VersTTexte_Click();
 
     bool trameEnCours() const;
+    QString scriptEditeur(const QString &dossier, const QString &nom) const;
     void ouvreEditeur(const EditorDraft *brouillon);
 
     void setupBrouillon();
@@ -83,6 +85,10 @@ private:
     void effaceCompteur();
 
     QString CheminProgramme;
+    // The teacher's settings beside the program, read at start-up, and the
+    // folder the templates come from.
+    ClassSettings reglages;
+    QString CheminTrames;
     std::array<QString, 1000> LignesTrame;
     int NbLignes = 0;
     int NbQuestions = 0;

@@ -55,7 +55,11 @@ class Ecran
 {
 public:
     explicit Ecran(const Dossier &dossier)
-        : window(dossier.chemin())
+        : Ecran(dossier.chemin())
+    {
+    }
+    explicit Ecran(const QString &dossier)
+        : window(dossier)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
