@@ -7,12 +7,14 @@
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "imagelist.h"
 #include "longlines.h"
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
 #include "spelling.h"
 #include "storyexport.h"
+#include "storylistdialog.h"
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
 
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +143,7 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     setupTabOrder();
     setupConnections();
     setupEcoute();
+    setupOuvrirRecit();
     setupBrouillon();
     demarrage();
     proposeBrouillon();
@@ -372,6 +376,26 @@ void Fablotin::setupEcoute()
     connect(lecture, &ReadAloud::finished, this, [this] { marquePropositionEcoutee({-1, 0}); });
     // A new question (or template) makes what is being read stale.
     connect(Liste_Reponses->model(), &QAbstractItemModel::modelReset, lecture, &ReadAloud::stop);
+}
+
+// The stories saved earlier, opened again in the editor: a button in the free
+// corner under the small logo, right of the question's speaker. It comes last
+// in the tab order, after the window's own controls, and never takes the
+// focus by a click.
+void Fablotin::setupOuvrirRecit()
+{
+    Btn_OuvrirRecit = new QPushButton(ImageList::editorPictures().picture(QStringLiteral("Ouvrir")),
+                                      QStringLiteral("&Ouvrir"), this);
+    Btn_OuvrirRecit->setObjectName(QStringLiteral("Btn_OuvrirRécit"));
+    Btn_OuvrirRecit->setGeometry(48, 26, 86, 30);
+    Btn_OuvrirRecit->setIconSize(QSize(16, 16));
+    Btn_OuvrirRecit->setToolTip(QStringLiteral("Ouvrir un récit déjà enregistré (Alt+O)"));
+    Btn_OuvrirRecit->setAccessibleName(QStringLiteral("Ouvrir un récit"));
+    Btn_OuvrirRecit->setAccessibleDescription(QStringLiteral("Ouvrir un récit déjà enregistré"));
+    Btn_OuvrirRecit->setFocusPolicy(Qt::TabFocus);
+    setColour(Btn_OuvrirRecit, QPalette::Button, jaunePale);
+    setTabOrder(Btn_Nouveau, Btn_OuvrirRecit);
+    connect(Btn_OuvrirRecit, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::Btn_OuvrirRecit_Click); });
 }
 
 // Marks the proposal that holds the sentence being said, when the proposals
@@ -694,7 +718,24 @@ void Fablotin::Btn_VersTTexte_Click()
     ScriptEchange = scriptEditeur(dossier, nom);
 
     recitExporte = etatRecit();
-    ouvreEditeur(nullptr);
+    ouvreEditeur(nullptr, true);
+}
+
+// A story saved earlier, chosen in the list of the stories folder, opens in
+// the editor as after an export: saved again, it keeps its name.
+void Fablotin::Btn_OuvrirRecit_Click()
+{
+    const QString dossier = storiesFolder(reglages, CheminProgramme);
+    const QList<SavedStory> recits = listStories(dossier);
+    if (recits.isEmpty()) {
+        showMessage(QStringLiteral("Aucun récit n'a encore été enregistré."), MsgStyle::Information, windowTitle());
+        return;
+    }
+    StoryListDialog liste(recits, this);
+    if (liste.exec() != QDialog::Accepted || liste.chosenPath().isEmpty())
+        return;
+    ScriptEchange = scriptEditeur(dossier, QFileInfo(liste.chosenPath()).fileName());
+    ouvreEditeur(nullptr, false);
 }
 
 // The editor's parameters for a story of the stories folder, with the
@@ -705,10 +746,10 @@ QString Fablotin::scriptEditeur(const QString &dossier, const QString &nom) cons
                         reglages.copieBibliotheque);
 }
 
-// The editor, modal, on the story just exported or on its draft. Once the
-// story is saved there, the answers that went into it need no draft until
-// they change.
-void Fablotin::ouvreEditeur(const EditorDraft *brouillon)
+// The editor, modal, on a story or on its draft. Once the story made of the
+// answers is saved there, they need no draft until they change; a story
+// opened from the list says nothing of them.
+void Fablotin::ouvreEditeur(const EditorDraft *brouillon, bool recitDesReponses)
 {
     if (brouillon)
         ScriptEchange = brouillon->parameters;
@@ -717,7 +758,7 @@ void Fablotin::ouvreEditeur(const EditorDraft *brouillon)
         editeur.reprendBrouillon(*brouillon);
     ecritBrouillon();
     editeur.exec();
-    if (editeur.aEnregistre()) {
+    if (recitDesReponses && editeur.aEnregistre()) {
         recitEnregistre = etatRecit();
         dernierBrouillon.reset();
         ecritBrouillon();
@@ -774,7 +815,7 @@ void Fablotin::proposeBrouillon()
         reprendRecit(*recit.draft);
     // The editor opens over the main window once it shows.
     if (texte.draft) {
-        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon); });
+        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon, true); });
     }
 }
 

@@ -52,6 +52,7 @@ private:
     void setupTabOrder();
     void setupConnections();
     void setupEcoute();
+    void setupOuvrirRecit();
     void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
@@ -67,10 +68,11 @@ private:
     void Liste_Reponses_Click();
     void Saisie_nomfic_Change();
     void Btn_VersTTexte_Click();
+    void Btn_OuvrirRecit_Click();
 
     bool trameEnCours() const;
     QString scriptEditeur(const QString &dossier, const QString &nom) const;
-    void ouvreEditeur(const EditorDraft *brouillon);
+    void ouvreEditeur(const EditorDraft *brouillon, bool recitDesReponses);
 
     void setupBrouillon();
     void proposeBrouillon();
@@ -130,6 +132,7 @@ private:
     QPlainTextEdit *Saisie_Recit = nullptr;
     QLineEdit *Saisie_nomfic = nullptr;
     QPushButton *Btn_VersTTexte = nullptr;
+    QPushButton *Btn_OuvrirRecit = nullptr;
 
     // Reading aloud: the question, the proposals (the one being heard is
     // marked, not chosen) and the pupil's text.

@@ -4,6 +4,7 @@
 #include "frmsplash.h"
 #include "globals.h"
 #include "longlines.h"
+#include "storylistdialog.h"
 #include "testdrafts.h"
 #include "tube.h"
 
@@ -1195,6 +1196,143 @@ private slots:
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
     }
 
+    // ---- "Ouvrir un récit" -----------------------------------------------------
+
+    // The pupil opens the list by its key, sees the stories newest first (who,
+    // when, how it begins; the file's name when nobody signed), picks one with
+    // the arrows and Enter: the editor opens on it as after an export, and
+    // saves it back under its own name without asking.
+    void openASavedStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        dossier.recit(u"Léa3F.rtf"_qs,
+                      u"Il \xE9tait une fois un dragon qui avait peur du noir et de la lune ronde."_qs, u"Léa"_qs,
+                      QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+        dossier.recit(u"Tom07.rtf"_qs, u"Le chat dort."_qs, u"Tom"_qs, QDateTime(QDate(2027, 5, 1), QTime(9, 0)));
+        dossier.recit(u"notes.rtf"_qs, u"Une liste."_qs, QString(), QDateTime(QDate(2026, 1, 2), QTime(8, 30)));
+        const QStringList avant = tout(dossier.chemin());
+        Ecran ecran(dossier);
+        ecran.tape(u"Mon histoire à moi"_qs);
+
+        SurListeRecits liste([](QListWidget *lignes) {
+            QTest::keyClick(lignes, Qt::Key_Down);
+            QTest::keyClick(lignes, Qt::Key_Return);
+        });
+        Editeur editeur(Editeur::Valide, u" Fin."_qs);
+        ecran.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ecran.window));
+        // The key presses the button the way a click does, a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(editeur.ouvertures, 1);
+        QCOMPARE(liste.ouvertures, 1);
+        QCOMPARE(liste.titre, u"Ouvrir un récit"_qs);
+        QVERIFY(liste.focus);
+        QCOMPARE(liste.textes,
+                 (QStringList{u"Tom — 1er mai 2027, 9 h 00\nLe chat dort."_qs,
+                              u"Léa — 12 décembre 2026, 14 h 05\nIl était une fois un dragon qui avait peur du noir et…"_qs,
+                              u"notes.rtf — 2 janvier 2026, 8 h 30\nUne liste."_qs}));
+        QCOMPARE(liste.nomsAccessibles.value(0), u"Tom, 1er mai 2027, 9 h 00 : Le chat dort."_qs);
+
+        QCOMPARE(editeur.ouvertures, 1);
+        const QSize dehors = ecran.window.frameGeometry().size();
+        QCOMPARE(editeur.script, u"[CHEMIN_DESTINATION]"_qs + dossier.chemin() + u"\r\n"
+                                 "[FICHIER_RTF]Léa3F.rtf\r\n"
+                                 "[NOM_DEFAUT]Recit_\r\n"
+                                 "[LARGEUR] %1\r\n"
+                                 "[HAUTEUR] %2\r\n"
+                                 "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs.arg(dehors.width()).arg(dehors.height()));
+        QCOMPARE(services.messages, QList<Message>());
+        QCOMPARE(tout(dossier.chemin()), avant);
+        const QByteArray enregistre = contenu(dossier.chemin() + u"Léa3F.rtf"_qs);
+        QVERIFY(enregistre.contains("de la lune ronde."));
+        QVERIFY(enregistre.contains("L\\'e9" "a Fin."));
+        // The pupil's own story is where it was.
+        QCOMPARE(ecran.texte(), u"Mon histoire à moi"_qs);
+    }
+
+    // Given up: an empty folder says so, Escape closes the list; no editor,
+    // nothing changed.
+    void openingGivenUp_data()
+    {
+        QTest::addColumn<bool>("unRecit");
+        QTest::addColumn<int>("listes");
+        QTest::addColumn<QList<Message>>("messages");
+        QTest::newRow("no story yet")
+            << false << 0 << QList<Message>{{u"Aucun récit n'a encore été enregistré."_qs, 64, u"Fablotin"_qs}};
+        QTest::newRow("Escape") << true << 1 << QList<Message>{};
+    }
+
+    void openingGivenUp()
+    {
+        QFETCH(bool, unRecit);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        if (unRecit)
+            dossier.recit(u"Tom07.rtf"_qs, u"Le chat dort."_qs, u"Tom"_qs, QDateTime::currentDateTime());
+        Ecran ecran(dossier);
+        const QString scriptAvant = ScriptEchange;
+        SurListeRecits liste([](QListWidget *lignes) { QTest::keyClick(lignes, Qt::Key_Escape); });
+        Editeur editeur;
+        ecran.clique("Btn_OuvrirRécit");
+        QTEST(liste.ouvertures, "listes");
+        QTEST(services.messages, "messages");
+        QCOMPARE(editeur.ouvertures, 0);
+        QCOMPARE(ScriptEchange, scriptAvant);
+    }
+
+    void openingAStoryDates_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("afternoon") << QDateTime(QDate(2026, 12, 12), QTime(14, 5)) << u"12 décembre 2026, 14 h 05"_qs;
+        QTest::newRow("first of the month") << QDateTime(QDate(2027, 2, 1), QTime(0, 0)) << u"1er février 2027, 0 h 00"_qs;
+        QTest::newRow("August") << QDateTime(QDate(2027, 8, 31), QTime(23, 59)) << u"31 août 2027, 23 h 59"_qs;
+    }
+
+    void openingAStoryDates()
+    {
+        QFETCH(QDateTime, moment);
+        QTEST(frenchDateTime(moment), "texte");
+    }
+
+    // The button sits in the free corner right of the question's speaker,
+    // covers nothing, and comes last in the tab order; its picture is the
+    // editor's "Ouvrir".
+    void openButton()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QPushButton *ouvrir = ecran.bouton("Btn_OuvrirRécit");
+        QVERIFY(ouvrir);
+        QVERIFY(ouvrir->isVisible());
+        QVERIFY(!ouvrir->icon().isNull());
+        QVERIFY(ouvrir->toolTip().startsWith(u"Ouvrir un récit"_qs));
+        QCOMPARE(ouvrir->palette().color(QPalette::Button), QColor(255, 255, 192));
+        QCOMPARE(QAccessible::queryAccessibleInterface(ouvrir)->text(QAccessible::Name), u"Ouvrir un récit"_qs);
+        QVERIFY(ecran.window.rect().contains(ouvrir->geometry()));
+        for (QWidget *autre : ecran.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (autre != ouvrir && !autre->isWindow())
+                QVERIFY2(!autre->geometry().intersects(ouvrir->geometry()), qPrintable(autre->objectName()));
+        }
+        // Last, after the window's own chain, which Tab then starts again;
+        // never the first focus, and a click leaves the focus where it was.
+        QCOMPARE(ecran.window.focusWidget(), ecran.trames());
+        const auto suivantParTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+            return w;
+        };
+        QCOMPARE(suivantParTab(ecran.bouton("Btn_Nouveau")), ouvrir);
+        QCOMPARE(suivantParTab(ouvrir), ecran.trames());
+        QCOMPARE(ouvrir->focusPolicy(), Qt::TabFocus);
+    }
+
     // ---- The window itself ----------------------------------------------------
 
     void window()
@@ -1342,6 +1480,8 @@ private slots:
         QTest::newRow("new story") << u"Btn_Nouveau"_qs << u"Nouveau récit"_qs << QString();
         QTest::newRow("export") << u"Btn_VersTTexte"_qs << u"Terminer le récit au traitement de texte"_qs
                                 << QString();
+        QTest::newRow("open a story") << u"Btn_OuvrirRécit"_qs << u"Ouvrir un récit"_qs
+                                      << u"Ouvrir un récit déjà enregistré"_qs;
     }
 
     void accessibleNames()
