@@ -26,8 +26,9 @@ class Fablotin : public QWidget
 {
     Q_OBJECT
 public:
-    // programFolder holds the templates and receives the stories; empty means
-    // the executable's folder.
+    // programFolder holds the templates and receives the stories, unless the
+    // class settings (its fablotin.ini) name other folders; empty means the
+    // executable's folder.
     explicit Fablotin(const QString &programFolder = QString(), QWidget *parent = nullptr);
     ~Fablotin() override;
 
