@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -267,6 +268,10 @@ void TexteRTF_Edit::Load()
     setWindowTitle(TitreAppli + QStringLiteral(" - ") + captionDesign);
 
     Coche_CopieBibliothèque->setVisible(!CheminBibliotheque.isEmpty());
+    // The teacher says whether the copy is made unless the pupil unticks it.
+    Coche_CopieBibliothèque->setChecked(
+            !CheminBibliotheque.isEmpty()
+            && Script::Fn_LitCle(QStringLiteral("[COPIE_BIBLIOTHEQUE]"), ScriptParametres) == u"1");
 
     if (Fic_GestionFichiers::Fn_FichierExiste(CheminDestination + NomFichier)) {
         m_fichierOuvert = CheminDestination + NomFichier;
@@ -426,9 +431,7 @@ bool TexteRTF_Edit::Sauvegarde()
     NomFichier = nomEnregistrement();
 
     const QString chemin = CheminDestination + NomFichier;
-    const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
-    if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + NomFichier))
-        || !accepteRemplacement(chemin, {m_fichierOuvert, m_dernierEnregistre})) {
+    if (!peutEcrire(chemin) || !accepteRemplacement(chemin, {m_fichierOuvert, m_dernierEnregistre})) {
         NomFichier = nomPrecedent;
         return false;
     }
@@ -439,11 +442,32 @@ bool TexteRTF_Edit::Sauvegarde()
         return false;
     }
     m_dernierEnregistre = chemin;
-    // The library is a shared drop folder: its copy is put or refreshed
-    // whatever it held, as the check box says.
-    if (copie)
-        return ecritFichier(CheminBibliotheque + NomFichier, rtf);
+    // The pupil's own file is saved: a library that is gone, locked or full
+    // costs only its copy, and the pupil is told.
+    if (const QString echec = copieEnBibliotheque(NomFichier, rtf); !echec.isEmpty())
+        showMessage(QStringLiteral("Le texte est bien enregistré, mais ") + echec, MsgStyle::Exclamation,
+                    titreMessage());
     return true;
+}
+
+bool TexteRTF_Edit::copieDemandee() const
+{
+    return Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
+}
+
+// The library is a shared drop folder: its copy is put or refreshed whatever
+// it held, when the box is ticked. Empty when done or not asked for; else
+// what the pupil is told, to follow "mais".
+QString TexteRTF_Edit::copieEnBibliotheque(const QString &nom, const QByteArray &contenu) const
+{
+    if (!copieDemandee())
+        return {};
+    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(CheminBibliotheque + nom,
+                                                                                          contenu);
+    if (ecrit.ok)
+        return {};
+    return QStringLiteral("sa copie n'a pas pu être mise dans la bibliothèque « %1 » : %2.")
+            .arg(QDir::toNativeSeparators(CheminBibliotheque), ecrit.reason);
 }
 
 QString TexteRTF_Edit::nomEnregistrement() const
@@ -680,8 +704,7 @@ void TexteRTF_Edit::enregistrePdf()
         return;
     const QString nom = pdfNameOf(nomEnregistrement());
     const QString chemin = CheminDestination + nom;
-    const bool copie = Coche_CopieBibliothèque->isChecked() && !CheminBibliotheque.isEmpty();
-    if (!peutEcrire(chemin) || (copie && !peutEcrire(CheminBibliotheque + nom)))
+    if (!peutEcrire(chemin))
         return;
     // The PDF of the story this editor opened or saved is its own; another
     // story's is replaced only if the pupil says so.
@@ -690,11 +713,15 @@ void TexteRTF_Edit::enregistrePdf()
         return;
 
     const QByteArray pdf = storyPdf(*Saisie_texte->document(), Fic_GestionFichiers::Fn_NomSansExtension(nom));
-    if (!ecritFichier(chemin, pdf) || (copie && !ecritFichier(CheminBibliotheque + nom, pdf)))
+    if (!ecritFichier(chemin, pdf))
         return;
     m_dernierPdf = chemin;
     QString message = QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + FinDeLigne + chemin;
-    if (copie)
+    if (const QString echec = copieEnBibliotheque(nom, pdf); !echec.isEmpty()) {
+        showMessage(message + FinDeLigne + QStringLiteral("mais ") + echec, MsgStyle::Exclamation, titreMessage());
+        return;
+    }
+    if (copieDemandee())
         message += FinDeLigne + QStringLiteral("et dans la bibliothèque :") + FinDeLigne + CheminBibliotheque + nom;
     showMessage(message, MsgStyle::Information, titreMessage());
 }

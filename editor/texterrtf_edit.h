@@ -38,7 +38,8 @@ public:
     void Init_ToolbarPresentation();
     void Init_ToolbarValidation();
     void Init_ToolbarOutils();
-    // True when the text is on disk (and in the library when asked).
+    // True when the text is in its file. The library copy, when ticked, comes
+    // after it; one that fails is told and does not undo the save.
     bool Sauvegarde();
     // False when the window must stay open.
     bool Fn_DemandeSauvegarde();
@@ -93,6 +94,8 @@ private:
     bool nomDonne();
     bool accepteRemplacement(const QString &chemin, const QStringList &propres);
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);
+    bool copieDemandee() const;
+    QString copieEnBibliotheque(const QString &nom, const QByteArray &contenu) const;
     void signaleEchec(const QString &chemin, const QString &raison);
     QString titreMessage() const;
     QWidget *controleTexteActif() const;

@@ -7,12 +7,14 @@
 #include "fic_gestionfichiers.h"
 #include "frmsplash.h"
 #include "globals.h"
+#include "imagelist.h"
 #include "longlines.h"
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
 #include "spelling.h"
 #include "storyexport.h"
+#include "storylistdialog.h"
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
 
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +143,7 @@ Fablotin::Fablotin(const QString &programFolder, QWidget *parent)
     setupTabOrder();
     setupConnections();
     setupEcoute();
+    setupOuvrirRecit();
     setupBrouillon();
     demarrage();
     proposeBrouillon();
@@ -374,6 +378,26 @@ void Fablotin::setupEcoute()
     connect(Liste_Reponses->model(), &QAbstractItemModel::modelReset, lecture, &ReadAloud::stop);
 }
 
+// The stories saved earlier, opened again in the editor: a button in the free
+// corner under the small logo, right of the question's speaker. It comes last
+// in the tab order, after the window's own controls, and never takes the
+// focus by a click.
+void Fablotin::setupOuvrirRecit()
+{
+    Btn_OuvrirRecit = new QPushButton(ImageList::editorPictures().picture(QStringLiteral("Ouvrir")),
+                                      QStringLiteral("&Ouvrir"), this);
+    Btn_OuvrirRecit->setObjectName(QStringLiteral("Btn_OuvrirRécit"));
+    Btn_OuvrirRecit->setGeometry(48, 26, 86, 30);
+    Btn_OuvrirRecit->setIconSize(QSize(16, 16));
+    Btn_OuvrirRecit->setToolTip(QStringLiteral("Ouvrir un récit déjà enregistré (Alt+O)"));
+    Btn_OuvrirRecit->setAccessibleName(QStringLiteral("Ouvrir un récit"));
+    Btn_OuvrirRecit->setAccessibleDescription(QStringLiteral("Ouvrir un récit déjà enregistré"));
+    Btn_OuvrirRecit->setFocusPolicy(Qt::TabFocus);
+    setColour(Btn_OuvrirRecit, QPalette::Button, jaunePale);
+    setTabOrder(Btn_Nouveau, Btn_OuvrirRecit);
+    connect(Btn_OuvrirRecit, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::Btn_OuvrirRecit_Click); });
+}
+
 // Marks the proposal that holds the sentence being said, when the proposals
 // are being read; a start of -1 clears the mark.
 void Fablotin::marquePropositionEcoutee(const Sentence &phrase)
@@ -398,12 +422,16 @@ void Fablotin::demarrage()
     FinDeLigne = QStringLiteral("\r\n");
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
+    // A settings file that is missing or damaged gives the defaults: the
+    // program folder for everything, no library.
+    reglages = readClassSettings(CheminProgramme);
+    CheminTrames = templatesFolder(reglages, CheminProgramme);
     // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(CheminProgramme);
+    Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
 
     afficheSplash();
 
-    Liste_Fichiers->addItems(listTemplates(CheminProgramme));
+    Liste_Fichiers->addItems(listTemplates(CheminTrames));
     if (Liste_Fichiers->count() == 0) {
         showMessage(QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
                                    "dossier du programme."),
@@ -468,7 +496,7 @@ void Fablotin::chargeTrame()
     const auto inutilisable = [this](const QString &pourquoi) {
         refuseTrame(pourquoi + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation);
     };
-    const TemplateFile fichier = readTemplateFile(CheminProgramme + nom);
+    const TemplateFile fichier = readTemplateFile(CheminTrames + nom);
     switch (fichier.error) {
     case TemplateFile::Error::CannotOpen:
         inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
@@ -669,34 +697,59 @@ void Fablotin::Btn_VersTTexte_Click()
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
     const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));
 
-    const QString nom = Fic_GestionFichiers::Fn_NomUnique(CheminProgramme,
-                                                          storyFilePattern(Saisie_nomfic->text()));
+    // Found again at each export: a network folder may have come or gone.
+    const QString dossier = storiesFolder(reglages, CheminProgramme);
+    const QString nom = Fic_GestionFichiers::Fn_NomUnique(dossier, storyFilePattern(Saisie_nomfic->text()));
     if (nom.isEmpty()) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
-                                   "n'a été trouvé pour « %1 » dans le dossier du programme.")
-                        .arg(Commun::trimSpaces(Saisie_nomfic->text())),
+                                   "n'a été trouvé pour « %1 » dans le dossier « %2 ».")
+                        .arg(Commun::trimSpaces(Saisie_nomfic->text()), QDir::toNativeSeparators(dossier)),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
-    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(CheminProgramme + nom,
-                                                                                          document);
+    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
     if (!ecrit.ok) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 » : %2.")
-                        .arg(QDir::toNativeSeparators(CheminProgramme + nom), ecrit.reason),
+                        .arg(QDir::toNativeSeparators(dossier + nom), ecrit.reason),
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
 
-    ScriptEchange = editorScript(CheminProgramme, nom, frameGeometry().size());
+    ScriptEchange = scriptEditeur(dossier, nom);
 
     recitExporte = etatRecit();
-    ouvreEditeur(nullptr);
+    ouvreEditeur(nullptr, true);
 }
 
-// The editor, modal, on the story just exported or on its draft. Once the
-// story is saved there, the answers that went into it need no draft until
-// they change.
-void Fablotin::ouvreEditeur(const EditorDraft *brouillon)
+// A story saved earlier, chosen in the list of the stories folder, opens in
+// the editor as after an export: saved again, it keeps its name.
+void Fablotin::Btn_OuvrirRecit_Click()
+{
+    const QString dossier = storiesFolder(reglages, CheminProgramme);
+    const QList<SavedStory> recits = listStories(dossier);
+    if (recits.isEmpty()) {
+        showMessage(QStringLiteral("Aucun récit n'a encore été enregistré."), MsgStyle::Information, windowTitle());
+        return;
+    }
+    StoryListDialog liste(recits, this);
+    if (liste.exec() != QDialog::Accepted || liste.chosenPath().isEmpty())
+        return;
+    ScriptEchange = scriptEditeur(dossier, QFileInfo(liste.chosenPath()).fileName());
+    ouvreEditeur(nullptr, false);
+}
+
+// The editor's parameters for a story of the stories folder, with the
+// teacher's library.
+QString Fablotin::scriptEditeur(const QString &dossier, const QString &nom) const
+{
+    return editorScript(dossier, nom, frameGeometry().size(), reglages.dossierBibliotheque,
+                        reglages.copieBibliotheque);
+}
+
+// The editor, modal, on a story or on its draft. Once the story made of the
+// answers is saved there, they need no draft until they change; a story
+// opened from the list says nothing of them.
+void Fablotin::ouvreEditeur(const EditorDraft *brouillon, bool recitDesReponses)
 {
     if (brouillon)
         ScriptEchange = brouillon->parameters;
@@ -705,7 +758,7 @@ void Fablotin::ouvreEditeur(const EditorDraft *brouillon)
         editeur.reprendBrouillon(*brouillon);
     ecritBrouillon();
     editeur.exec();
-    if (editeur.aEnregistre()) {
+    if (recitDesReponses && editeur.aEnregistre()) {
         recitEnregistre = etatRecit();
         dernierBrouillon.reset();
         ecritBrouillon();
@@ -762,7 +815,7 @@ void Fablotin::proposeBrouillon()
         reprendRecit(*recit.draft);
     // The editor opens over the main window once it shows.
     if (texte.draft) {
-        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon); });
+        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon, true); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classsettings.h"
 #include "draft.h"
 
 #include <QPointer>
@@ -25,8 +26,9 @@ class Fablotin : public QWidget
 {
     Q_OBJECT
 public:
-    // programFolder holds the templates and receives the stories; empty means
-    // the executable's folder.
+    // programFolder holds the templates and receives the stories, unless the
+    // class settings (its fablotin.ini) name other folders; empty means the
+    // executable's folder.
     explicit Fablotin(const QString &programFolder = QString(), QWidget *parent = nullptr);
     ~Fablotin() override;
 
@@ -51,6 +53,7 @@ private:
     void setupTabOrder();
     void setupConnections();
     void setupEcoute();
+    void setupOuvrirRecit();
     void marquePropositionEcoutee(const Sentence &phrase);
 
     void demarrage();
@@ -66,9 +69,11 @@ private:
     void Liste_Reponses_Click();
     void Saisie_nomfic_Change();
     void Btn_VersTTexte_Click();
+    void Btn_OuvrirRecit_Click();
 
     bool trameEnCours() const;
-    void ouvreEditeur(const EditorDraft *brouillon);
+    QString scriptEditeur(const QString &dossier, const QString &nom) const;
+    void ouvreEditeur(const EditorDraft *brouillon, bool recitDesReponses);
 
     void setupBrouillon();
     void proposeBrouillon();
@@ -83,6 +88,10 @@ private:
     void effaceCompteur();
 
     QString CheminProgramme;
+    // The teacher's settings beside the program, read at start-up, and the
+    // folder the templates come from.
+    ClassSettings reglages;
+    QString CheminTrames;
     std::array<QString, 1000> LignesTrame;
     int NbLignes = 0;
     int NbQuestions = 0;
@@ -124,6 +133,7 @@ private:
     QPlainTextEdit *Saisie_Recit = nullptr;
     QLineEdit *Saisie_nomfic = nullptr;
     QPushButton *Btn_VersTTexte = nullptr;
+    QPushButton *Btn_OuvrirRecit = nullptr;
 
     // Reading aloud: the question, the proposals (the one being heard is
     // marked, not chosen) and the pupil's text.

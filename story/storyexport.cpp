@@ -110,12 +110,15 @@ QString formatSingle(float value)
     return sign + digits;
 }
 
-QString editorScript(const QString &folder, const QString &fileName, QSize outerSize)
+QString editorScript(const QString &folder, const QString &fileName, QSize outerSize, const QString &library,
+                     bool libraryTicked)
 {
+    const QString copie = library.isEmpty() ? QString()
+                                            : QStringLiteral("[COPIE_BIBLIOTHEQUE]") + (libraryTicked ? u'1' : u'0') + crlf;
     return QStringLiteral("[CHEMIN_DESTINATION]") + folder + crlf
            + QStringLiteral("[FICHIER_RTF]") + fileName + crlf
            + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf
            + QStringLiteral("[LARGEUR]") + formatSingle(float(outerSize.width())) + crlf
            + QStringLiteral("[HAUTEUR]") + formatSingle(float(outerSize.height())) + crlf
-           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + crlf;
+           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + library + crlf + copie;
 }

@@ -28,5 +28,9 @@ QString storyFilePattern(const QString &author);
 // decimal separator, a whole number without point or exponent.
 QString formatSingle(float value);
 
-// The six lines handed to the editor, each ended by CR LF.
-QString editorScript(const QString &folder, const QString &fileName, QSize outerSize);
+// The six lines handed to the editor, each ended by CR LF. With a library
+// (a folder ending in its separator), "[CHEMIN_BIBLIOTHEQUE]" names it, and a
+// seventh line "[COPIE_BIBLIOTHEQUE]" says with 1 or 0 whether the editor's
+// library box starts ticked.
+QString editorScript(const QString &folder, const QString &fileName, QSize outerSize,
+                     const QString &library = {}, bool libraryTicked = false);

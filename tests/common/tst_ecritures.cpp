@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "ecrivain.h"
 #include "fic_gestionfichiers.h"
 
@@ -39,15 +40,8 @@ void touch(const QString &path)
 void lance(QProcess &ecrivain, const QString &chemin, const QString &lettres, int fois, bool sansTmpfile,
            const QString &journal = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (sansTmpfile) {
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FSSHIM));
-        // In the sanitizer build the shim comes before the sanitizers' runtime,
-        // which they would otherwise refuse.
-        const QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   options + (options.isEmpty() ? u""_qs : u":"_qs) + u"verify_asan_link_order=0"_qs);
-    }
+    QProcessEnvironment env = sansTmpfile ? environmentWithFsShim(QStringLiteral(FSSHIM))
+                                          : QProcessEnvironment::systemEnvironment();
     if (!journal.isEmpty())
         env.insert(QStringLiteral("FABLOTIN_JOURNAL"), journal);
     ecrivain.setProcessEnvironment(env);

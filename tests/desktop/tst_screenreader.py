@@ -78,6 +78,7 @@ def test(session, checks):
     checks.equal("the main window's role", main.getRoleName(), "frame")
     session.wait_for("the first proposals", lambda: find(main, "list item", "Un dragon."))
     check_labels(checks, main, MAIN_WINDOW_AT_START)
+    checks.true("a push button named 'Ouvrir un récit'", find(main, "push button", "Ouvrir un récit") is not None)
 
     # Next: the screen reader hears the new question.
     pump_events()

@@ -1,4 +1,5 @@
 #include "childprocess.h"
+#include "draftstore.h"
 #include "fakeprintpreview.h"
 #include "fakeservices.h"
 #include "fontchooser.h"
@@ -106,6 +107,8 @@ private slots:
     void changingOnlyTheNameAsksNothing();
     void libraryCopyWhenTicked();
     void noLibraryCopyWhenUnticked();
+    void libraryBoxStartsAsTheTeacherSet_data();
+    void libraryBoxStartsAsTheTeacherSet();
 
     // Presentation commands.
     void fontDialogKeepsWhatAMixedSelectionLacks();
@@ -147,6 +150,8 @@ private slots:
     void failedWriteKeepsEveryOldFile();
     void nameThatIsALinkIsRefused_data();
     void nameThatIsALinkIsRefused();
+    void failedLibraryCopyKeepsThePupilsSave_data();
+    void failedLibraryCopyKeepsThePupilsSave();
     void replacingAnotherStoryAsks_data();
     void replacingAnotherStoryAsks();
     void namelessSaveIsRefused_data();
@@ -704,6 +709,49 @@ void TstEditor::noLibraryCopyWhenUnticked()
     QVERIFY(!editor->isVisible());
     QVERIFY(read(folder() + QStringLiteral("conte.rtf")).contains("Le loup"));
     QVERIFY(QDir(library).isEmpty());
+}
+
+// The teacher's setting comes as "[COPIE_BIBLIOTHEQUE]": the box starts
+// ticked or not, only where there is a library; opening changes nothing.
+void TstEditor::libraryBoxStartsAsTheTeacherSet_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << QStringLiteral("biblio/") << QStringLiteral("1") << true;
+    QTest::newRow("not ticked") << QStringLiteral("biblio/") << QStringLiteral("0") << false;
+    QTest::newRow("no such line") << QStringLiteral("biblio/") << QString() << false;
+    QTest::newRow("no library") << QString() << QStringLiteral("1") << false;
+}
+
+void TstEditor::libraryBoxStartsAsTheTeacherSet()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, copy);
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    {
+        QFile file(folder() + QStringLiteral("conte.rtf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(storyFile("Le loup"));
+    }
+    const QString libraryFolder = library.isEmpty() ? QString() : folder() + library;
+    ScriptEchange = QStringLiteral("[CHEMIN_DESTINATION]") + folder() + crlf + QStringLiteral("[FICHIER_RTF]conte.rtf")
+                    + crlf + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf + QStringLiteral("[LARGEUR]") + crlf
+                    + QStringLiteral("[HAUTEUR]") + crlf + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + libraryFolder
+                    + crlf + (copy.isEmpty() ? QString() : QStringLiteral("[COPIE_BIBLIOTHEQUE]") + copy + crlf);
+    TexteRTF_Edit editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *checkBox = editor.findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
+    QCOMPARE(checkBox->isVisible(), !library.isEmpty());
+    QTEST(checkBox->isChecked(), "ticked");
+
+    // Saved as it stands: the copy goes where the box says.
+    QVERIFY(click(editor, "Btn_Valider"));
+    QVERIFY(!editor.isVisible());
+    QVERIFY(m_services->messages.isEmpty());
+    QFETCH(bool, ticked);
+    QCOMPARE(QFileInfo::exists(folder() + QStringLiteral("biblio/conte.rtf")), ticked);
 }
 
 // ---------------------------------------------------------------- presentation
@@ -1351,27 +1399,21 @@ void TstEditor::savedFileKeepsItsAttributes()
 void TstEditor::failedWriteKeepsEveryOldFile_data()
 {
     QTest::addColumn<qint64>("fileSizeLimit");
-    QTest::addColumn<bool>("library");      // ticked, over a read-only library folder
     QTest::addColumn<bool>("byCloseQuestion");
-    QTest::addColumn<bool>("storyRewritten");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("Valider, disk full midway") << qint64(40) << false << false << false
+    QTest::newRow("Valider, disk full midway") << qint64(40) << false
                                                << QStringLiteral("Cause : le fichier dépasse la taille permise.");
     QTest::newRow("close question, disk full midway")
-        << qint64(40) << false << true << false << QStringLiteral("Cause : le fichier dépasse la taille permise.");
-    QTest::newRow("library copy, read-only library")
-        << qint64(-1) << true << false << true << QStringLiteral("Cause : le dossier est protégé en écriture.");
+        << qint64(40) << true << QStringLiteral("Cause : le fichier dépasse la taille permise.");
 }
 
 void TstEditor::failedWriteKeepsEveryOldFile()
 {
     QFETCH(qint64, fileSizeLimit);
-    QFETCH(bool, library);
     QFETCH(bool, byCloseQuestion);
-    QFETCH(bool, storyRewritten);
     QFETCH(QString, cause);
 
-    // The pupil may write in the story folder, not in the library.
+    // The library's copy is not even tried when the story is not saved.
     const QString libraryFolder = folder() + QStringLiteral("biblio/");
     QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
     const QByteArray story = storyFile("Il \xe9tait une fois un chat.");
@@ -1386,14 +1428,12 @@ void TstEditor::failedWriteKeepsEveryOldFile()
     const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     QVERIFY(QFile::setPermissions(folder(), everyone | write));
     QVERIFY(QFile::setPermissions(folder() + QStringLiteral("conte.rtf"), everyone | write));
-    QVERIFY(QFile::setPermissions(libraryFolder, everyone));
 
     auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, libraryFolder});
     typeText(*editor, QStringLiteral(" Il dort."));
-    if (library)
-        QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
 
-    const std::optional<QByteArray> bytes = runInChild({fileSizeLimit, library}, [&] {
+    const std::optional<QByteArray> bytes = runInChild({fileSizeLimit, false}, [&] {
         if (byCloseQuestion) {
             m_services->answers = {MsgAnswer::Oui};
             editor->close();
@@ -1402,25 +1442,20 @@ void TstEditor::failedWriteKeepsEveryOldFile()
         }
         return seen(*editor);
     });
-    QFile::setPermissions(libraryFolder, everyone | QFileDevice::WriteOwner);
     QVERIFY(bytes);
     const Seen after = seenFrom(*bytes);
 
     // Still open with the text, and told why.
     QVERIFY(after.open);
     QCOMPARE(after.text, QStringLiteral("Il était une fois un chat. \nTexte réalisé par Classe A Il dort."));
-    const QString path = (library ? libraryFolder : folder()) + QStringLiteral("conte.rtf");
+    const QString path = folder() + QStringLiteral("conte.rtf");
     const QStringList expected{QStringLiteral("Le texte n'a pas pu être enregistré dans le fichier :"), path, cause,
                                QStringLiteral("Le texte reste ouvert : vous pouvez l'enregistrer de nouveau, "
                                               "au besoin sous un autre nom.")};
     QCOMPARE(after.messages.value(byCloseQuestion ? 1 : 0), expected.join(crlf));
 
-    // Every old file byte for byte, unless it was written whole.
-    const QByteArray saved = read(folder() + QStringLiteral("conte.rtf"));
-    if (storyRewritten)
-        QVERIFY(saved.contains("Il dort."));
-    else
-        QCOMPARE(saved, story);
+    // Every old file byte for byte.
+    QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
     QCOMPARE(read(libraryFolder + QStringLiteral("conte.rtf")), libraryCopy);
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.rtf")});
 }
@@ -1431,11 +1466,7 @@ void TstEditor::nameThatIsALinkIsRefused_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("ending");
     QTest::newRow("link in the story folder") << QString() << QStringLiteral("Btn_Valider") << QStringLiteral(".rtf");
-    QTest::newRow("link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_Valider")
-                                         << QStringLiteral(".rtf");
     QTest::newRow("PDF, link in the story folder") << QString() << QStringLiteral("Btn_PDF") << QStringLiteral(".pdf");
-    QTest::newRow("PDF, link in the library") << QStringLiteral("biblio/") << QStringLiteral("Btn_PDF")
-                                              << QStringLiteral(".pdf");
 }
 
 void TstEditor::nameThatIsALinkIsRefused()
@@ -1478,6 +1509,106 @@ void TstEditor::nameThatIsALinkIsRefused()
     QCOMPARE(QDir(destination).entryList(QDir::Files | QDir::System), linkFolder.isEmpty() ? linkOnly : QStringList());
     QCOMPARE(QDir(destination + QStringLiteral("biblio/")).entryList(QDir::Files | QDir::System),
              linkFolder.isEmpty() ? QStringList() : linkOnly);
+}
+
+// A library gone, replaced by a file, locked, or holding a link under the
+// story's name: the pupil's own save (or PDF) is made first and counts, the
+// copy is tried afterwards, and its failure is told; the library's old copy
+// stays as it was. Read-only is met in a child process, so that it happens as
+// root too.
+void TstEditor::failedLibraryCopyKeepsThePupilsSave_data()
+{
+    QTest::addColumn<QString>("library"); // gone, file, read-only, link
+    QTest::addColumn<QString>("gesture"); // Btn_Valider, close (answered Oui), Btn_PDF
+    QTest::addColumn<QString>("cause");
+    const QString gone = QStringLiteral("le dossier n'existe pas");
+    const QString locked = QStringLiteral("le dossier est protégé en écriture");
+    const QString link = QStringLiteral("ce nom est celui d'un lien vers un autre fichier");
+    QTest::newRow("Valider, library gone") << QStringLiteral("gone") << QStringLiteral("Btn_Valider") << gone;
+    QTest::newRow("Valider, a file in its place") << QStringLiteral("file") << QStringLiteral("Btn_Valider") << gone;
+    QTest::newRow("close question, read-only library")
+        << QStringLiteral("read-only") << QStringLiteral("close") << locked;
+    QTest::newRow("Valider, a link in the library") << QStringLiteral("link") << QStringLiteral("Btn_Valider") << link;
+    QTest::newRow("PDF, library gone") << QStringLiteral("gone") << QStringLiteral("Btn_PDF") << gone;
+    QTest::newRow("PDF, read-only library") << QStringLiteral("read-only") << QStringLiteral("Btn_PDF") << locked;
+    QTest::newRow("PDF, a link in the library") << QStringLiteral("link") << QStringLiteral("Btn_PDF") << link;
+}
+
+void TstEditor::failedLibraryCopyKeepsThePupilsSave()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, gesture);
+    QFETCH(QString, cause);
+    const bool pdf = gesture == u"Btn_PDF";
+    const QString ending = pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf");
+    const QString libraryFolder = folder() + QStringLiteral("biblio/");
+    QVERIFY(QDir(folder()).mkdir(QStringLiteral("biblio")));
+    const QByteArray oldCopy = "Une copie plus ancienne.";
+    const QString copyPath = libraryFolder + QStringLiteral("conte") + ending;
+    {
+        QFile file(library == u"link" ? folder() + QStringLiteral("ailleurs") : copyPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(oldCopy);
+    }
+    if (library == u"link")
+        QVERIFY(QFile::link(folder() + QStringLiteral("ailleurs"), copyPath));
+
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), QStringLiteral("642"), {}, libraryFolder});
+    typeText(*editor, QStringLiteral("Le loup"));
+    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    editor->ecritBrouillon();
+    QVERIFY(QFile::exists(Drafts::editorPath()));
+
+    if (library == u"gone" || library == u"file")
+        QVERIFY(QDir(libraryFolder).removeRecursively());
+    if (library == u"file") {
+        QFile file(folder() + QStringLiteral("biblio"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const bool readOnly = library == u"read-only";
+    if (readOnly) {
+        const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(folder(), everyone | write));
+        QVERIFY(QFile::setPermissions(libraryFolder, everyone));
+    }
+    const auto act = [&] {
+        if (gesture == u"close") {
+            m_services->answers = {MsgAnswer::Oui};
+            editor->close();
+        } else {
+            click(*editor, qPrintable(gesture));
+        }
+        return seen(*editor);
+    };
+    const std::optional<QByteArray> bytes = readOnly ? runInChild({-1, true}, act) : std::optional(act());
+    QFile::setPermissions(libraryFolder, everyone | QFileDevice::WriteOwner);
+    QVERIFY(bytes);
+    const Seen after = seenFrom(*bytes);
+
+    // Saved, and told that only the copy failed.
+    const QString told = QStringLiteral("sa copie n'a pas pu être mise dans la bibliothèque « %1 » : %2.")
+                                 .arg(libraryFolder, cause);
+    if (pdf) {
+        QVERIFY(after.open);
+        QCOMPARE(after.messages, QStringList{QStringLiteral("Le texte est enregistré en PDF dans le fichier :") + crlf
+                                             + folder() + QStringLiteral("conte.pdf") + crlf
+                                             + QStringLiteral("mais ") + told});
+        QVERIFY(read(folder() + QStringLiteral("conte.pdf")).startsWith("%PDF-1."));
+    } else {
+        QVERIFY(!after.open);
+        QCOMPARE(after.messages.last(), QStringLiteral("Le texte est bien enregistré, mais ") + told);
+        QVERIFY(read(folder() + QStringLiteral("conte.rtf")).contains("Le loup"));
+        QCOMPARE(savedName(), QStringLiteral("conte.rtf"));
+        // Saved: its draft goes, as after any save (the child may not remove it).
+        if (!readOnly)
+            QVERIFY(!QFile::exists(Drafts::editorPath()));
+    }
+    if (library == u"read-only" || library == u"link")
+        QCOMPARE(read(copyPath), oldCopy);
+    if (library == u"link")
+        QVERIFY(QFileInfo(copyPath).isSymLink());
 }
 
 void TstEditor::replacingAnotherStoryAsks_data()
@@ -1639,26 +1770,24 @@ void TstEditor::pdfOfAnotherStoryAsks()
 
 void TstEditor::savingAgainOverItsLastSaveAsksNothing()
 {
-    // The library is missing, so each Valider saves the story and stays open.
+    // Saved twice while the window stays open, as the close question does
+    // when a save is followed by more changes.
     {
         QFile file(folder() + QStringLiteral("M.rtf"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(storyFile("L'histoire de M."));
     }
-    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, folder() + QStringLiteral("absente/")});
-    QTest::mouseClick(editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque")), Qt::LeftButton);
+    auto editor = open({folder(), QStringLiteral("conte.rtf"), {}, {}, {}});
     setName(*editor, QStringLiteral("M"));
 
     m_services->answers = {MsgAnswer::Oui};
-    QVERIFY(click(*editor, "Btn_Valider"));
-    QCOMPARE(m_services->messages.size(), 2); // replace M.rtf? then the library copy failed
+    QVERIFY(editor->Sauvegarde());
+    QCOMPARE(m_services->messages.size(), 1); // replace M.rtf?
     QVERIFY(m_services->messages[0].text.startsWith(QStringLiteral("Le fichier « M.rtf » existe déjà.")));
-    QVERIFY(editor->isVisible());
 
     typeText(*editor, QStringLiteral(" et l'agneau"));
-    QVERIFY(click(*editor, "Btn_Valider"));
-    QCOMPARE(m_services->messages.size(), 3); // only the library copy again
-    QCOMPARE(m_services->messages[2].text, m_services->messages[1].text);
+    QVERIFY(editor->Sauvegarde());
+    QCOMPARE(m_services->messages.size(), 1);
     QVERIFY(read(folder() + QStringLiteral("M.rtf")).contains("et l'agneau"));
 }
 
@@ -1803,9 +1932,10 @@ void TstEditor::pdfLibraryCopyWhenTicked()
 // failure is met in a child process.
 void TstEditor::failedPdfWriteKeepsEveryOldFile_data()
 {
-    QTest::addColumn<bool>("library"); // ticked, over a read-only library folder; else read-only story folder
+    // Ticked, with a library that could be written: not even tried.
+    QTest::addColumn<bool>("library");
     QTest::newRow("read-only story folder") << false;
-    QTest::newRow("read-only library") << true;
+    QTest::newRow("read-only story folder, library ticked") << true;
 }
 
 void TstEditor::failedPdfWriteKeepsEveryOldFile()
@@ -1825,7 +1955,7 @@ void TstEditor::failedPdfWriteKeepsEveryOldFile()
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    const QString readOnly = library ? libraryFolder : folder();
+    const QString readOnly = folder();
     for (const QString &path : paths + QStringList{folder(), libraryFolder})
         QVERIFY(QFile::setPermissions(path, everyone | write));
     QVERIFY(QFile::setPermissions(readOnly, everyone));
@@ -1854,10 +1984,7 @@ void TstEditor::failedPdfWriteKeepsEveryOldFile()
 
     QCOMPARE(read(folder() + QStringLiteral("conte.rtf")), story);
     QCOMPARE(read(libraryFolder + QStringLiteral("conte.pdf")), oldPdf);
-    if (library)
-        QVERIFY(read(folder() + QStringLiteral("conte.pdf")).startsWith("%PDF-1."));
-    else
-        QCOMPARE(read(folder() + QStringLiteral("conte.pdf")), oldPdf);
+    QCOMPARE(read(folder() + QStringLiteral("conte.pdf")), oldPdf);
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("conte.pdf"), QStringLiteral("conte.rtf")}));
     QCOMPARE(QDir(libraryFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("conte.pdf")});

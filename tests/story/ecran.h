@@ -6,14 +6,21 @@
 #include "cp1252.h"
 #include "fablotin.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 // A program folder holding templates written by the test.
 class Dossier
@@ -32,6 +39,21 @@ public:
     void trame(const QString &nom, const QStringList &lignes) const
     {
         ecrit(nom, Cp1252::encode(lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+
+    // A story as the export writes it, last saved at that moment; no author
+    // line when auteur is empty.
+    void recit(const QString &nom, const QString &texte, const QString &auteur, const QDateTime &moment) const
+    {
+        QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                                     "Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs24 \r\n")
+                      + texte + QStringLiteral(" \\par \r\n");
+        if (!auteur.isEmpty())
+            rtf += QStringLiteral("Texte réalisé par ") + auteur;
+        ecrit(nom, Cp1252::encode(rtf + u'}'));
+        QFile f(chemin() + nom);
+        if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(moment, QFileDevice::FileModificationTime))
+            qFatal("cannot date the fixture %s", qPrintable(nom));
     }
 
 private:
@@ -55,7 +77,11 @@ class Ecran
 {
 public:
     explicit Ecran(const Dossier &dossier)
-        : window(dossier.chemin())
+        : Ecran(dossier.chemin())
+    {
+    }
+    explicit Ecran(const QString &dossier)
+        : window(dossier)
     {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -123,4 +149,42 @@ public:
     void tapeAuteur(const QString &texte) const { tapeDans(auteur(), texte); }
 
     Fablotin window;
+};
+
+// Stands in for the pupil at the list of saved stories ("Ouvrir un récit"):
+// as soon as it shows, notes what its rows say, then acts on the list with
+// the keyboard (geste), once.
+class SurListeRecits : public QObject
+{
+public:
+    explicit SurListeRecits(std::function<void(QListWidget *)> geste)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, geste] {
+            auto *liste = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!liste || liste->objectName() != u"ListeRecits" || vue == liste)
+                return;
+            vue = liste;
+            ++ouvertures;
+            titre = liste->windowTitle();
+            auto *lignes = liste->findChild<QListWidget *>(QStringLiteral("Liste_Récits"));
+            focus = liste->focusWidget() == lignes;
+            for (int i = 0; i < lignes->count(); ++i) {
+                textes.append(lignes->item(i)->text());
+                nomsAccessibles.append(lignes->item(i)->data(Qt::AccessibleTextRole).toString());
+            }
+            geste(lignes);
+            // A gesture that left it open must not leave the test waiting.
+            if (liste->isVisible())
+                liste->done(QDialog::Rejected);
+        });
+        timer.start(5);
+    }
+
+    QTimer timer;
+    QPointer<QDialog> vue;
+    int ouvertures = 0;
+    QString titre;
+    bool focus = false;
+    QStringList textes;
+    QStringList nomsAccessibles;
 };

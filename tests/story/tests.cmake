@@ -10,6 +10,9 @@ fablotin_add_test(tst_fablotin
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story splash common
     LABELS story)
+# A read-only program folder, met in a child with the file-system shim.
+target_compile_definitions(tst_fablotin PRIVATE FSSHIM="$<TARGET_FILE:fsshim>")
+add_dependencies(tst_fablotin fsshim)
 fablotin_add_test(tst_brouillons
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_brouillons.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
     LIBS story editor draft rtf splash common

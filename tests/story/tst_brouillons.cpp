@@ -8,6 +8,7 @@
 #include "texterrtf_edit.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -546,6 +547,42 @@ private slots:
         QVERIFY(!QFile::exists(Drafts::storyPath()));
         Ecran ecran(dossier);
         QVERIFY(services.messages.isEmpty());
+    }
+
+    // A story saved earlier, opened from the list, edited and saved: it says
+    // nothing of the answers under way, whose draft stays and follows them;
+    // the editor's own draft goes with its save.
+    void openingASavedStoryKeepsTheAnswersDraft()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        dossier.recit(u"Tom07.rtf"_qs, u"Le chat dort."_qs, u"Tom"_qs, QDateTime::currentDateTime());
+        Ecran ecran(dossier);
+        ecran.tape(u"Il était une fois."_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::storyPath()), 10000);
+
+        SurListeRecits liste([](QListWidget *lignes) { QTest::keyClick(lignes, Qt::Key_Return); });
+        bool texteGarde = true;
+        SurEditeur editeur([&](TexteRTF_Edit &e) {
+            QTextEdit *zone = zoneTexte(e);
+            zone->moveCursor(QTextCursor::End);
+            Ecran::tapeDans(zone, u" Il ronfle."_qs);
+            e.ecritBrouillon();
+            QVERIFY(QFile::exists(Drafts::editorPath()));
+            cliqueOutil(e, "Btn_Valider");
+            texteGarde = QFile::exists(Drafts::editorPath());
+        });
+        ecran.clique("Btn_OuvrirRécit");
+        QCOMPARE(liste.ouvertures, 1);
+        QCOMPARE(editeur.ouvertures, 1);
+        QVERIFY(!texteGarde);
+        QVERIFY(contenu(dossier.chemin() + u"Tom07.rtf"_qs).contains("Il ronfle."));
+
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+        ecran.window.close();
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+        QCOMPARE(brouillonRecit()->text, u"Il était une fois."_qs);
     }
 
     // ---- "Nouveau récit" asks -----------------------------------------------------

@@ -4,16 +4,20 @@
 #include "frmsplash.h"
 #include "globals.h"
 #include "longlines.h"
+#include "storylistdialog.h"
 #include "testdrafts.h"
 #include "tube.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,19 +37,29 @@ char *toString(const Message &m)
 } // namespace QTest
 
 // Stands in for the pupil at the editor: as soon as the modal editor shows,
-// notes the parameters it was given and closes it, or saves it.
+// notes the parameters it was given and what its library box shows, types
+// what it is given at the end of the text, and closes it, or saves it.
 class Editeur : public QObject
 {
 public:
     // Ferme: closes the editor at once; Valide: saves through Valider.
     enum Geste { Ferme, Valide };
 
-    explicit Editeur(Geste geste = Ferme)
+    explicit Editeur(Geste geste = Ferme, const QString &ajout = {})
     {
-        connect(&timer, &QTimer::timeout, this, [this, geste] {
-            if (QWidget *editeur = QApplication::activeModalWidget()) {
+        connect(&timer, &QTimer::timeout, this, [this, geste, ajout] {
+            QWidget *editeur = QApplication::activeModalWidget();
+            if (editeur && editeur->objectName() == u"TexteRTF_Edit") {
                 script = ScriptEchange;
                 ++ouvertures;
+                const auto *bibliotheque = editeur->findChild<QCheckBox *>(u"Coche_CopieBibliothèque"_qs);
+                bibliothequeVisible = bibliotheque->isVisible();
+                bibliothequeCochee = bibliotheque->isChecked();
+                if (!ajout.isEmpty()) {
+                    auto *zone = editeur->findChild<QTextEdit *>(u"Saisie_texte"_qs);
+                    zone->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(zone, ajout);
+                }
                 if (geste == Valide)
                     QTest::mouseClick(editeur->findChild<QToolButton *>(u"Btn_Valider"_qs), Qt::LeftButton);
                 else
@@ -61,14 +75,36 @@ public:
     QTimer timer;
     QString script;
     int ouvertures = 0;
+    bool bibliothequeVisible = false;
+    bool bibliothequeCochee = false;
 };
 
 namespace {
 
-// The stories of the program folder, by name.
+// The stories of a folder, by name.
+QStringList recits(const QString &dossier)
+{
+    return QDir(dossier).entryList({u"*.rtf"_qs}, QDir::Files, QDir::Name);
+}
+
 QStringList recits(const Dossier &dossier)
 {
-    return QDir(dossier.chemin()).entryList({u"*.rtf"_qs}, QDir::Files, QDir::Name);
+    return recits(dossier.chemin());
+}
+
+// Everything in a folder.
+QStringList tout(const QString &dossier)
+{
+    QStringList noms = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    noms.sort();
+    return noms;
+}
+
+// Where stories go when the program folder cannot be written: the pupil's
+// documents, in this test program's own home.
+QString documents()
+{
+    return QDir::homePath() + u"/Documents/Fablotin/"_qs;
 }
 
 QByteArray contenu(const QString &chemin)
@@ -87,8 +123,24 @@ class TestFablotin : public QObject
 {
     Q_OBJECT
 
+    // A home of the test's own, whose documents receive the stories that the
+    // program folder cannot take. A child run by readOnlyProgramFolder keeps
+    // the one its parent gave it.
+    QTemporaryDir maison;
+
 private slots:
-    void init() { brouillonsDeTest(); }
+    void initTestCase()
+    {
+        if (!qEnvironmentVariableIsSet("FABLOTIN_LECTURE_SEULE"))
+            qputenv("HOME", QFile::encodeName(maison.path()));
+    }
+
+    void init()
+    {
+        brouillonsDeTest();
+        if (!qEnvironmentVariableIsSet("FABLOTIN_LECTURE_SEULE"))
+            QDir(documents()).removeRecursively();
+    }
 
     // ---- Start-up ----------------------------------------------------------
 
@@ -123,18 +175,106 @@ private slots:
     }
 
     // A save killed midway leaves a temporary copy beside the stories; the
-    // next start clears it, and nothing else.
+    // next start clears it, and nothing else, in the stories folder the
+    // teacher chose, if any.
+    void startupClearsWhatAKilledSaveLeft_data()
+    {
+        QTest::addColumn<bool>("dossierChoisi");
+        QTest::newRow("program folder") << false;
+        QTest::newRow("teacher's stories folder") << true;
+    }
+
     void startupClearsWhatAKilledSaveLeft()
+    {
+        QFETCH(bool, dossierChoisi);
+        FakeServices services;
+        Dossier dossier;
+        Dossier classe;
+        const Dossier &stories = dossierChoisi ? classe : dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        if (dossierChoisi)
+            dossier.ecrit(u"fablotin.ini"_qs, "[Classe]\r\nDossierRecits=" + QFile::encodeName(classe.chemin()));
+        stories.ecrit(u"Léa_3F.rtf"_qs, "{\\rtf1 Léa}");
+        stories.ecrit(u"Léa_3F.rtf.fablotin-a8F3kQ.tmp"_qs, "{\\rtf1 Lé");
+        Ecran ecran(dossier);
+        const QStringList attendus = dossierChoisi ? QStringList{u"Léa_3F.rtf"_qs}
+                                                   : QStringList{u"Léa_3F.rtf"_qs, u"conte.txt"_qs};
+        QCOMPARE(tout(stories.chemin()), attendus);
+    }
+
+    // The teacher's fablotin.ini names the folders: the templates come from
+    // one, the stories go to another, and the editor shows the library's box,
+    // ticked or not as set; the pupil's save puts the copy there when ticked.
+    void classSettingsNameTheFolders_data()
+    {
+        QTest::addColumn<bool>("cochee");
+        QTest::newRow("library box ticked") << true;
+        QTest::newRow("library box not ticked") << false;
+    }
+
+    void classSettingsNameTheFolders()
+    {
+        QFETCH(bool, cochee);
+        FakeServices services;
+        Dossier programme;
+        Dossier trames;
+        Dossier classe;
+        Dossier bibliotheque;
+        programme.trame(u"pas_celle-ci.txt"_qs, troisQuestions);
+        trames.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        // Typed by hand, without the separators at the end.
+        const auto sans = [](const Dossier &d) { return QFile::encodeName(d.chemin().chopped(1)); };
+        programme.ecrit(u"fablotin.ini"_qs, "; Classe de CM1\r\n[Classe]\r\nDossierTrames=" + sans(trames)
+                                                 + "\r\nDossierRecits=" + sans(classe)
+                                                 + "\r\nDossierBibliotheque=" + sans(bibliotheque)
+                                                 + "\r\nCopieBibliotheque=" + (cochee ? "true" : "false") + "\r\n");
+        Ecran ecran(programme);
+        QCOMPARE(ecran.trames()->count(), 1);
+        QCOMPARE(ecran.trames()->item(0)->text(), u"court.txt"_qs);
+        QCOMPARE(ecran.question(), u"Une seule question"_qs);
+
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.tapeAuteur(u"Léa"_qs);
+        Editeur editeur(Editeur::Valide);
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        QCOMPARE(services.messages, QList<Message>());
+        QVERIFY(editeur.bibliothequeVisible);
+        QCOMPARE(editeur.bibliothequeCochee, cochee);
+        QVERIFY2(editeur.script.startsWith(u"[CHEMIN_DESTINATION]"_qs + classe.chemin() + u"\r\n"_qs),
+                 qPrintable(editeur.script));
+        QVERIFY2(editeur.script.endsWith(u"[CHEMIN_BIBLIOTHEQUE]"_qs + bibliotheque.chemin() + u"\r\n"_qs
+                                         + u"[COPIE_BIBLIOTHEQUE]"_qs + (cochee ? u'1' : u'0') + u"\r\n"_qs),
+                 qPrintable(editeur.script));
+
+        QCOMPARE(recits(programme), QStringList());
+        const QStringList fichiers = recits(classe);
+        QCOMPARE(fichiers.size(), 1);
+        const QByteArray enregistre = contenu(classe.chemin() + fichiers[0]);
+        QVERIFY(enregistre.contains("Il \\'e9tait une fois."));
+        QVERIFY(!enregistre.startsWith(entete)); // saved again by the editor
+        QCOMPARE(recits(bibliotheque), cochee ? fichiers : QStringList());
+        if (cochee)
+            QCOMPARE(contenu(bibliotheque.chemin() + fichiers[0]), enregistre);
+    }
+
+    // A damaged settings file is no settings file: the program folder for
+    // everything, no library, and not a word about it.
+    void damagedClassSettingsMeanTheDefaults()
     {
         FakeServices services;
         Dossier dossier;
-        dossier.trame(u"conte.txt"_qs, troisQuestions);
-        dossier.ecrit(u"Léa_3F.rtf"_qs, "{\\rtf1 Léa}");
-        dossier.ecrit(u"Léa_3F.rtf.fablotin-a8F3kQ.tmp"_qs, "{\\rtf1 Lé");
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        dossier.ecrit(u"fablotin.ini"_qs, QByteArray("\xff\xfe\x00[Classe\nDossierRecits\n===\n", 29));
         Ecran ecran(dossier);
-        QStringList laisses = QDir(dossier.chemin()).entryList(QDir::Files | QDir::Hidden);
-        laisses.sort();
-        QCOMPARE(laisses, (QStringList{u"Léa_3F.rtf"_qs, u"conte.txt"_qs}));
+        ecran.tapeAuteur(u"Léa"_qs);
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        QCOMPARE(services.messages, QList<Message>());
+        QCOMPARE(recits(dossier).size(), 1);
+        QVERIFY(!editeur.bibliothequeVisible);
+        QVERIFY(editeur.script.endsWith(u"[CHEMIN_BIBLIOTHEQUE]\r\n"_qs));
     }
 
     void startupWithTwoTemplatesWaitsForAChoice()
@@ -866,9 +1006,10 @@ private slots:
         QTest::addColumn<qint64>("limite"); // file-size limit, -1 for none
         QTest::addColumn<bool>("eleve");    // as an ordinary user
         QTest::addColumn<QString>("cause");
-        QTest::newRow("folder gone") << u"absent"_qs << qint64(-1) << false << u"le dossier n'existe pas"_qs;
-        QTest::newRow("folder read-only") << u"lecture"_qs << qint64(-1) << true
-                                          << u"le dossier est protégé en écriture"_qs;
+        // Neither the program folder nor the documents (in a home the pupil
+        // cannot enter) can be written.
+        QTest::newRow("folder read-only, no documents") << u"lecture"_qs << qint64(-1) << true
+                                                        << u"le dossier n'existe pas"_qs;
         QTest::newRow("disk full midway") << u"disque"_qs << qint64(40) << false
                                           << u"le fichier dépasse la taille permise"_qs;
         QTest::newRow("every name taken") << u"plein"_qs << qint64(-1) << false << QString();
@@ -887,9 +1028,7 @@ private slots:
         ecran.tapeAuteur(u"A"_qs);
         const auto lecture = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        if (cas == u"absent"_qs) {
-            QVERIFY(QDir(dossier.chemin()).removeRecursively());
-        } else if (cas == u"lecture"_qs) {
+        if (cas == u"lecture"_qs) {
             QVERIFY(QFile::setPermissions(dossier.chemin(), lecture));
         } else if (cas == u"plein"_qs) {
             for (int n = 0; n < 256; ++n)
@@ -927,14 +1066,88 @@ private slots:
         entree >> texte >> style;
         QCOMPARE(style, 48);
 
-        // The message names the file it could not write and why, or the author it found no name for.
+        // The message names the file it could not write and why, or the
+        // author and the folder it found no name for.
+        const QString ecrit = cas == u"lecture"_qs ? documents() : dossier.chemin();
         const QString attendu = cas == u"plein"_qs
-                                    ? u"« A »"_qs
-                                    : u"« %1A[0-9A-F]{2}\\.rtf » : %2\\.$"_qs.arg(QRegularExpression::escape(dossier.chemin()),
+                                    ? u"« A » dans le dossier « %1 »\\.$"_qs.arg(QRegularExpression::escape(ecrit))
+                                    : u"« %1A[0-9A-F]{2}\\.rtf » : %2\\.$"_qs.arg(QRegularExpression::escape(ecrit),
                                                                           cause);
         QVERIFY2(QRegularExpression(attendu).match(texte).hasMatch(), qPrintable(texte));
         // Nothing left behind, not even a part of the story.
         QCOMPARE(QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), avant);
+    }
+
+    // A program folder gone since start-up (a network share lost): the story
+    // goes to the pupil's documents, without a word, and the editor opens on it.
+    void exportToTheDocumentsWhenTheFolderIsGone()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        Ecran ecran(dossier);
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.tapeAuteur(u"Léa"_qs);
+        QVERIFY(QDir(dossier.chemin()).removeRecursively());
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        QCOMPARE(services.messages, QList<Message>());
+        const QStringList fichiers = recits(documents());
+        QCOMPARE(fichiers.size(), 1);
+        QVERIFY(editeur.script.startsWith(u"[CHEMIN_DESTINATION]"_qs + documents() + u"\r\n[FICHIER_RTF]"_qs
+                                          + fichiers[0] + u"\r\n"_qs));
+        QVERIFY(contenu(documents() + fichiers[0]).startsWith(entete + "Il \xE9tait une fois."));
+    }
+
+    // The program folder on a disk mounted read-only (a locked school image),
+    // met in a child program with the file-system shim, which refuses writes
+    // there to root too: the story goes to the pupil's documents without a
+    // word, and the editor opens and saves it there. This test, run again in
+    // the child, does the pupil's part.
+    void readOnlyProgramFolder()
+    {
+        const QString protege = qEnvironmentVariable("FABLOTIN_LECTURE_SEULE");
+        if (!protege.isEmpty()) {
+            FakeServices services;
+            QFile essai(protege + u"essai.txt"_qs);
+            QVERIFY(!essai.open(QIODevice::WriteOnly));
+            Ecran ecran(protege);
+            ecran.tape(u"Il était une fois."_qs);
+            ecran.tapeAuteur(u"Léa"_qs);
+            Editeur editeur(Editeur::Valide, u" La fin."_qs);
+            ecran.clique("Btn_VersTTexte");
+            QCOMPARE(editeur.ouvertures, 1);
+            QCOMPARE(services.messages, QList<Message>());
+            QVERIFY2(editeur.script.startsWith(u"[CHEMIN_DESTINATION]"_qs + documents() + u"\r\n"_qs),
+                     qPrintable(editeur.script));
+            return;
+        }
+
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        dossier.ecrit(u"Tom4A.rtf.fablotin-a8F3kQ.tmp"_qs, "{\\rtf1 To");
+        QProcessEnvironment env = environmentWithFsShim(QStringLiteral(FSSHIM));
+        env.insert(u"FABLOTIN_LECTURE_SEULE"_qs, dossier.chemin());
+        env.insert(u"HOME"_qs, QDir::homePath());
+        QProcess enfant;
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::MergedChannels);
+        enfant.start(QCoreApplication::applicationFilePath(), {u"readOnlyProgramFolder"_qs});
+        QVERIFY(enfant.waitForFinished(60000));
+        const QByteArray dit = enfant.readAll();
+        QVERIFY2(enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0, dit.constData());
+
+        // Nothing written nor removed in the program folder.
+        QCOMPARE(tout(dossier.chemin()), (QStringList{u"Tom4A.rtf.fablotin-a8F3kQ.tmp"_qs, u"court.txt"_qs}));
+        const QStringList fichiers = recits(documents());
+        QCOMPARE(fichiers.size(), 1);
+        QVERIFY2(QRegularExpression(u"^Léa[0-9A-F]{2}\\.rtf$"_qs).match(fichiers[0]).hasMatch(), qPrintable(fichiers[0]));
+        // Saved by the editor over the exported file.
+        const QByteArray enregistre = contenu(documents() + fichiers[0]);
+        QVERIFY(!enregistre.startsWith(entete));
+        QVERIFY(enregistre.contains("Il \\'e9tait une fois."));
+        QVERIFY(enregistre.contains("L\\'e9" "a La fin."));
     }
 
     void longAuthorStoryCanBeSavedAgain()
@@ -981,6 +1194,143 @@ private slots:
         QVERIFY(!ecran.w("Etiq(1)")->isVisible());
         QCOMPARE(ecran.auteur()->text(), QString());
         QCOMPARE(ecran.compteur(), u"1/3"_qs);
+    }
+
+    // ---- "Ouvrir un récit" -----------------------------------------------------
+
+    // The pupil opens the list by its key, sees the stories newest first (who,
+    // when, how it begins; the file's name when nobody signed), picks one with
+    // the arrows and Enter: the editor opens on it as after an export, and
+    // saves it back under its own name without asking.
+    void openASavedStory()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        dossier.recit(u"Léa3F.rtf"_qs,
+                      u"Il \xE9tait une fois un dragon qui avait peur du noir et de la lune ronde."_qs, u"Léa"_qs,
+                      QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+        dossier.recit(u"Tom07.rtf"_qs, u"Le chat dort."_qs, u"Tom"_qs, QDateTime(QDate(2027, 5, 1), QTime(9, 0)));
+        dossier.recit(u"notes.rtf"_qs, u"Une liste."_qs, QString(), QDateTime(QDate(2026, 1, 2), QTime(8, 30)));
+        const QStringList avant = tout(dossier.chemin());
+        Ecran ecran(dossier);
+        ecran.tape(u"Mon histoire à moi"_qs);
+
+        SurListeRecits liste([](QListWidget *lignes) {
+            QTest::keyClick(lignes, Qt::Key_Down);
+            QTest::keyClick(lignes, Qt::Key_Return);
+        });
+        Editeur editeur(Editeur::Valide, u" Fin."_qs);
+        ecran.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ecran.window));
+        // The key presses the button the way a click does, a moment later.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(editeur.ouvertures, 1);
+        QCOMPARE(liste.ouvertures, 1);
+        QCOMPARE(liste.titre, u"Ouvrir un récit"_qs);
+        QVERIFY(liste.focus);
+        QCOMPARE(liste.textes,
+                 (QStringList{u"Tom — 1er mai 2027, 9 h 00\nLe chat dort."_qs,
+                              u"Léa — 12 décembre 2026, 14 h 05\nIl était une fois un dragon qui avait peur du noir et…"_qs,
+                              u"notes.rtf — 2 janvier 2026, 8 h 30\nUne liste."_qs}));
+        QCOMPARE(liste.nomsAccessibles.value(0), u"Tom, 1er mai 2027, 9 h 00 : Le chat dort."_qs);
+
+        QCOMPARE(editeur.ouvertures, 1);
+        const QSize dehors = ecran.window.frameGeometry().size();
+        QCOMPARE(editeur.script, u"[CHEMIN_DESTINATION]"_qs + dossier.chemin() + u"\r\n"
+                                 "[FICHIER_RTF]Léa3F.rtf\r\n"
+                                 "[NOM_DEFAUT]Recit_\r\n"
+                                 "[LARGEUR] %1\r\n"
+                                 "[HAUTEUR] %2\r\n"
+                                 "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs.arg(dehors.width()).arg(dehors.height()));
+        QCOMPARE(services.messages, QList<Message>());
+        QCOMPARE(tout(dossier.chemin()), avant);
+        const QByteArray enregistre = contenu(dossier.chemin() + u"Léa3F.rtf"_qs);
+        QVERIFY(enregistre.contains("de la lune ronde."));
+        QVERIFY(enregistre.contains("L\\'e9" "a Fin."));
+        // The pupil's own story is where it was.
+        QCOMPARE(ecran.texte(), u"Mon histoire à moi"_qs);
+    }
+
+    // Given up: an empty folder says so, Escape closes the list; no editor,
+    // nothing changed.
+    void openingGivenUp_data()
+    {
+        QTest::addColumn<bool>("unRecit");
+        QTest::addColumn<int>("listes");
+        QTest::addColumn<QList<Message>>("messages");
+        QTest::newRow("no story yet")
+            << false << 0 << QList<Message>{{u"Aucun récit n'a encore été enregistré."_qs, 64, u"Fablotin"_qs}};
+        QTest::newRow("Escape") << true << 1 << QList<Message>{};
+    }
+
+    void openingGivenUp()
+    {
+        QFETCH(bool, unRecit);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"court.txt"_qs, {u"Une seule question"_qs});
+        if (unRecit)
+            dossier.recit(u"Tom07.rtf"_qs, u"Le chat dort."_qs, u"Tom"_qs, QDateTime::currentDateTime());
+        Ecran ecran(dossier);
+        const QString scriptAvant = ScriptEchange;
+        SurListeRecits liste([](QListWidget *lignes) { QTest::keyClick(lignes, Qt::Key_Escape); });
+        Editeur editeur;
+        ecran.clique("Btn_OuvrirRécit");
+        QTEST(liste.ouvertures, "listes");
+        QTEST(services.messages, "messages");
+        QCOMPARE(editeur.ouvertures, 0);
+        QCOMPARE(ScriptEchange, scriptAvant);
+    }
+
+    void openingAStoryDates_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("afternoon") << QDateTime(QDate(2026, 12, 12), QTime(14, 5)) << u"12 décembre 2026, 14 h 05"_qs;
+        QTest::newRow("first of the month") << QDateTime(QDate(2027, 2, 1), QTime(0, 0)) << u"1er février 2027, 0 h 00"_qs;
+        QTest::newRow("August") << QDateTime(QDate(2027, 8, 31), QTime(23, 59)) << u"31 août 2027, 23 h 59"_qs;
+    }
+
+    void openingAStoryDates()
+    {
+        QFETCH(QDateTime, moment);
+        QTEST(frenchDateTime(moment), "texte");
+    }
+
+    // The button sits in the free corner right of the question's speaker,
+    // covers nothing, and comes last in the tab order; its picture is the
+    // editor's "Ouvrir".
+    void openButton()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"a.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        QPushButton *ouvrir = ecran.bouton("Btn_OuvrirRécit");
+        QVERIFY(ouvrir);
+        QVERIFY(ouvrir->isVisible());
+        QVERIFY(!ouvrir->icon().isNull());
+        QVERIFY(ouvrir->toolTip().startsWith(u"Ouvrir un récit"_qs));
+        QCOMPARE(ouvrir->palette().color(QPalette::Button), QColor(255, 255, 192));
+        QCOMPARE(QAccessible::queryAccessibleInterface(ouvrir)->text(QAccessible::Name), u"Ouvrir un récit"_qs);
+        QVERIFY(ecran.window.rect().contains(ouvrir->geometry()));
+        for (QWidget *autre : ecran.window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (autre != ouvrir && !autre->isWindow())
+                QVERIFY2(!autre->geometry().intersects(ouvrir->geometry()), qPrintable(autre->objectName()));
+        }
+        // Last, after the window's own chain, which Tab then starts again;
+        // never the first focus, and a click leaves the focus where it was.
+        QCOMPARE(ecran.window.focusWidget(), ecran.trames());
+        const auto suivantParTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+            return w;
+        };
+        QCOMPARE(suivantParTab(ecran.bouton("Btn_Nouveau")), ouvrir);
+        QCOMPARE(suivantParTab(ouvrir), ecran.trames());
+        QCOMPARE(ouvrir->focusPolicy(), Qt::TabFocus);
     }
 
     // ---- The window itself ----------------------------------------------------
@@ -1130,6 +1480,8 @@ private slots:
         QTest::newRow("new story") << u"Btn_Nouveau"_qs << u"Nouveau récit"_qs << QString();
         QTest::newRow("export") << u"Btn_VersTTexte"_qs << u"Terminer le récit au traitement de texte"_qs
                                 << QString();
+        QTest::newRow("open a story") << u"Btn_OuvrirRécit"_qs << u"Ouvrir un récit"_qs
+                                      << u"Ouvrir un récit déjà enregistré"_qs;
     }
 
     void accessibleNames()

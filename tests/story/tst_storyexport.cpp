@@ -123,15 +123,32 @@ private slots:
         QTEST(formatSingle(value), "text");
     }
 
+    // The six lines as they are; a library adds its folder and whether its
+    // box starts ticked.
+    void editorParameters_data()
+    {
+        QTest::addColumn<QString>("bibliotheque");
+        QTest::addColumn<bool>("cochee");
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("no library") << QString() << true << u"[CHEMIN_BIBLIOTHEQUE]\r\n"_qs;
+        QTest::newRow("library, ticked") << u"//serveur/bibliotheque/"_qs << true
+                                         << u"[CHEMIN_BIBLIOTHEQUE]//serveur/bibliotheque/\r\n[COPIE_BIBLIOTHEQUE]1\r\n"_qs;
+        QTest::newRow("library, not ticked") << u"/srv/bibliotheque/"_qs << false
+                                             << u"[CHEMIN_BIBLIOTHEQUE]/srv/bibliotheque/\r\n[COPIE_BIBLIOTHEQUE]0\r\n"_qs;
+    }
+
     void editorParameters()
     {
-        QCOMPARE(editorScript(u"/ecole/fablotin/"_qs, u"Classe_A3F.rtf"_qs, QSize(648, 541)),
+        QFETCH(QString, bibliotheque);
+        QFETCH(bool, cochee);
+        QFETCH(QString, fin);
+        QCOMPARE(editorScript(u"/ecole/fablotin/"_qs, u"Classe_A3F.rtf"_qs, QSize(648, 541), bibliotheque, cochee),
                  u"[CHEMIN_DESTINATION]/ecole/fablotin/\r\n"
                  "[FICHIER_RTF]Classe_A3F.rtf\r\n"
                  "[NOM_DEFAUT]Recit_\r\n"
                  "[LARGEUR] 648\r\n"
-                 "[HAUTEUR] 541\r\n"
-                 "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs);
+                 "[HAUTEUR] 541\r\n"_qs
+                     + fin);
     }
 };
 

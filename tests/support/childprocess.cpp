@@ -81,3 +81,15 @@ std::optional<QByteArray> runInChild(const ChildLimits &limits, const std::funct
         return std::nullopt;
     return report;
 }
+
+QProcessEnvironment environmentWithFsShim(const QString &shimPath)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), shimPath);
+    // In the sanitizer build the shim comes before the sanitizers' runtime,
+    // which they would otherwise refuse.
+    const QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), options + (options.isEmpty() ? QString() : QStringLiteral(":"))
+                                                   + QStringLiteral("verify_asan_link_order=0"));
+    return env;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -22,3 +24,7 @@ struct ChildLimits {
 
 // What action returned, or nothing when the child did not end normally.
 std::optional<QByteArray> runInChild(const ChildLimits &limits, const std::function<QByteArray()> &action);
+
+// This program's environment with the test file-system shim (fsshim.cpp, the
+// library at shimPath) preloaded, for a child program started from it.
+QProcessEnvironment environmentWithFsShim(const QString &shimPath);
