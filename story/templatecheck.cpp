@@ -231,8 +231,8 @@ QList<TemplateFinding> checkTemplate(const QByteArray &bytes)
     const QList<TemplateBlock> blocks = templateBlocks(text);
     if (blocks.size() == 1 && blocks.first().lines.size() == 1) {
         findings.append({Kind::NotATemplate, 0,
-                         QStringLiteral("Ce n'est sans doute pas une trame : une seule ligne, sans "
-                                        "séparateur « ---- » ni proposition.")});
+                         QStringLiteral("Une seule ligne, sans séparateur « ---- » ni proposition : "
+                                        "est-ce bien une trame ?")});
     }
     // A template of separators only is already said to be empty.
     const bool empty = !findings.isEmpty() && findings.first().kind == Kind::Empty;
