@@ -113,6 +113,7 @@ void EditeurTrame::setupQuestions()
 
     Btn_AjouterQuestion = bouton(this, "Btn_AjouterQuestion", QStringLiteral("&Ajouter"),
                                  QStringLiteral("Ajouter une question"));
+    Btn_AjouterQuestion->setToolTip(QStringLiteral("Ajouter une question après la question choisie"));
     Btn_SupprimerQuestion = bouton(this, "Btn_SupprimerQuestion", QStringLiteral("Supprimer"),
                                    QStringLiteral("Supprimer la question"));
     Btn_MonterQuestion = bouton(this, "Btn_MonterQuestion", QStringLiteral("Monter"),
@@ -133,6 +134,7 @@ void EditeurTrame::setupPropositions()
 
     Btn_AjouterProposition = bouton(this, "Btn_AjouterProposition", QStringLiteral("A&jouter"),
                                     QStringLiteral("Ajouter une proposition"));
+    Btn_AjouterProposition->setToolTip(QStringLiteral("Ajouter une proposition après la proposition choisie"));
     Btn_SupprimerProposition = bouton(this, "Btn_SupprimerProposition", QStringLiteral("Supprimer"),
                                       QStringLiteral("Supprimer la proposition"));
     Btn_MonterProposition = bouton(this, "Btn_MonterProposition", QStringLiteral("Monter"),
@@ -147,13 +149,11 @@ void EditeurTrame::setupPropositions()
     Etiq_Separateur = new QLabel(this);
     Etiq_Separateur->setObjectName(QStringLiteral("Etiq_Separateur"));
     Etiq_Separateur->setWordWrap(true);
-    Etiq_Separateur->setText(QStringLiteral("Un texte ne peut pas commencer par « ---- » : la fenêtre des "
-                                            "élèves y verrait un séparateur. Pour une nouvelle question, "
-                                            "utilisez « Ajouter » sous la liste des questions."));
     QPalette rouge = Etiq_Separateur->palette();
     rouge.setColor(QPalette::WindowText, QColor(192, 0, 0));
     Etiq_Separateur->setPalette(rouge);
-    Etiq_Separateur->hide();
+    // Room for the warning is kept, so that nothing moves when it shows.
+    Etiq_Separateur->setMinimumHeight(2 * Etiq_Separateur->fontMetrics().lineSpacing());
 }
 
 // The question as the main window shows it: the prompt's label and the
@@ -224,8 +224,15 @@ void EditeurTrame::setupDisposition()
     bas->addWidget(Btn_Enregistrer);
     bas->addWidget(Btn_Fermer);
 
+    auto *consigne = new QLabel(QStringLiteral("Chaque question a un énoncé, puis les phrases proposées aux élèves, "
+                                               "qui peuvent aussi écrire la leur. Entrée dans le texte d'une "
+                                               "proposition en ajoute une autre."),
+                                this);
+    consigne->setWordWrap(true);
+
     auto *tout = new QVBoxLayout(this);
     tout->addLayout(nom);
+    tout->addWidget(consigne);
     tout->addLayout(listes, 1);
     tout->addWidget(Etiq_Separateur);
     tout->addWidget(new QLabel(QStringLiteral("Aperçu : la question choisie telle que les élèves la verront"),
@@ -380,7 +387,12 @@ void EditeurTrame::testeBoutons()
 // the save.
 void EditeurTrame::signaleSeparateur()
 {
-    Etiq_Separateur->setVisible(isSeparator(Saisie_Question->text()) || isSeparator(Saisie_Proposition->text()));
+    const bool separateur = isSeparator(Saisie_Question->text()) || isSeparator(Saisie_Proposition->text());
+    Etiq_Separateur->setText(separateur ? QStringLiteral("Un texte ne peut pas commencer par « ---- » : la fenêtre "
+                                                         "des élèves y verrait un séparateur. Pour une nouvelle "
+                                                         "question, utilisez « Ajouter » sous la liste des "
+                                                         "questions.")
+                                        : QString());
 }
 
 void EditeurTrame::metTitre()

@@ -8,6 +8,7 @@
 #include "templatecheck.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -45,17 +46,24 @@ QLineEdit *champDossier(QWidget *parent, const char *nomObjet, const QString &no
     return c;
 }
 
-// What the checks say of one template, in a few words for the list.
-QString resume(const QList<TemplateFinding> &remarques)
+// What the checks say of one template, in a few words for the list, and
+// its colour there: green when ready, red when refused, brown otherwise.
+struct Resume {
+    QString texte;
+    QColor couleur;
+};
+
+Resume resume(const QList<TemplateFinding> &remarques)
 {
     if (remarques.isEmpty())
-        return QStringLiteral("Prête");
+        return {QStringLiteral("Prête"), QColor(0, 128, 0)};
     const bool refusee = std::any_of(remarques.cbegin(), remarques.cend(),
                                      [](const TemplateFinding &r) { return refusesTemplate(r.kind); });
     if (refusee)
-        return QStringLiteral("Refusée par la fenêtre des élèves");
-    return remarques.size() == 1 ? QStringLiteral("1 point à vérifier")
-                                 : QStringLiteral("%1 points à vérifier").arg(remarques.size());
+        return {QStringLiteral("Refusée par la fenêtre des élèves"), QColor(192, 0, 0)};
+    return {remarques.size() == 1 ? QStringLiteral("1 point à vérifier")
+                                  : QStringLiteral("%1 points à vérifier").arg(remarques.size()),
+            QColor(160, 82, 0)};
 }
 
 } // namespace
@@ -325,13 +333,15 @@ void EspaceEnseignant::actualiseTrames()
     const QStringList noms = listTemplates(dossier);
     for (const QString &nom : noms) {
         const QList<TemplateFinding> remarques = checkTemplateFile(dossier + nom);
-        auto *item = new QTreeWidgetItem(Liste_Trames, {nom, resume(remarques)});
-        QStringList lignes;
+        const Resume etat = resume(remarques);
+        auto *item = new QTreeWidgetItem(Liste_Trames, {nom, etat.texte});
+        item->setForeground(1, etat.couleur);
+        QStringList lignes{QStringLiteral("%1 : %2").arg(nom, etat.texte.toLower())};
         for (const TemplateFinding &remarque : remarques)
             lignes.append(describe(remarque));
-        item->setData(0, Qt::UserRole, lignes.isEmpty()
-                                           ? QStringLiteral("Rien à signaler : les élèves peuvent s'en servir.")
-                                           : lignes.join(QLatin1String("\n\n")));
+        if (remarques.isEmpty())
+            lignes.append(QStringLiteral("Rien à signaler : les élèves peuvent s'en servir."));
+        item->setData(0, Qt::UserRole, lignes.join(QLatin1String("\n\n")));
         if (nom == choisie)
             Liste_Trames->setCurrentItem(item);
     }

@@ -223,7 +223,7 @@ private slots:
         if (geste == u"proposition vide")
             editeur.clique("Btn_AjouterProposition");
         if (geste == u"séparateur")
-            QVERIFY(editeur.w<QLabel>("Etiq_Separateur")->isVisible());
+            QVERIFY(editeur.w<QLabel>("Etiq_Separateur")->text().contains(u"« ---- »"_qs));
         if (geste == u"aucune question")
             editeur.clique("Btn_SupprimerQuestion");
 

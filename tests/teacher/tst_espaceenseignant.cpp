@@ -178,13 +178,14 @@ private slots:
         Espace espace(programme.path());
         QCOMPARE(espace.lignes(), (QStringList{u"conte.txt: Prête"_qs, u"tirets.txt: 2 points à vérifier"_qs,
                                                u"vide.txt: Refusée par la fenêtre des élèves"_qs}));
-        QCOMPARE(espace.verification(), u"Rien à signaler : les élèves peuvent s'en servir."_qs);
+        QCOMPARE(espace.verification(), u"conte.txt : prête\n\nRien à signaler : les élèves peuvent s'en servir."_qs);
         espace.choisit(1);
         const QStringList details = espace.verification().split(u"\n\n"_qs);
-        QCOMPARE(details.size(), 2);
-        QVERIFY2(details.at(0).startsWith(u"Ligne 3 : « --- » ressemble à un séparateur mal tapé."_qs),
-                 qPrintable(details.at(0)));
-        QCOMPARE(details.at(1), u"Ligne 5 : proposition vide dans la question 1 (une ligne vide en trop ?)."_qs);
+        QCOMPARE(details.size(), 3);
+        QCOMPARE(details.at(0), u"tirets.txt : 2 points à vérifier"_qs);
+        QVERIFY2(details.at(1).startsWith(u"Ligne 3 : « --- » ressemble à un séparateur mal tapé."_qs),
+                 qPrintable(details.at(1)));
+        QCOMPARE(details.at(2), u"Ligne 5 : proposition vide dans la question 1 (une ligne vide en trop ?)."_qs);
 
         // Another templates folder lists its own.
         dossiers.answers = {autre.path()};
