@@ -21,10 +21,10 @@ namespace {
 
 const QString titre = QStringLiteral("Éditeur de trames");
 
-QPushButton *bouton(QWidget *parent, const char *nomObjet, const QString &texte, const QString &nomAccessible)
+QPushButton *bouton(QWidget *parent, const QString &nomObjet, const QString &texte, const QString &nomAccessible)
 {
     auto *b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromUtf8(nomObjet));
+    b->setObjectName(nomObjet);
     b->setAccessibleName(nomAccessible);
     b->setAutoDefault(false);
     return b;
@@ -100,6 +100,29 @@ EditeurTrame::~EditeurTrame()
 
 // ---- Building the window -------------------------------------------------
 
+EditeurTrame::BoutonsListe EditeurTrame::setupBoutonsListe(const QString &nom, const QString &ajouter,
+                                                          const QString &laChose, const QString &uneChose)
+{
+    BoutonsListe boutons;
+    boutons.ajouter = bouton(this, QStringLiteral("Btn_Ajouter") + nom, ajouter,
+                             QStringLiteral("Ajouter %1").arg(uneChose));
+    boutons.ajouter->setToolTip(QStringLiteral("Ajouter %1 après %2 choisie").arg(uneChose, laChose));
+    boutons.supprimer = bouton(this, QStringLiteral("Btn_Supprimer") + nom, QStringLiteral("Supprimer"),
+                               QStringLiteral("Supprimer %1").arg(laChose));
+    boutons.monter = bouton(this, QStringLiteral("Btn_Monter") + nom, QStringLiteral("Monter"),
+                            QStringLiteral("Monter %1").arg(laChose));
+    boutons.descendre = bouton(this, QStringLiteral("Btn_Descendre") + nom, QStringLiteral("Descendre"),
+                               QStringLiteral("Descendre %1").arg(laChose));
+    return boutons;
+}
+
+void EditeurTrame::BoutonsListe::testeBoutons(int choisie, int nombre) const
+{
+    supprimer->setEnabled(choisie >= 0);
+    monter->setEnabled(choisie > 0);
+    descendre->setEnabled(choisie >= 0 && choisie + 1 < nombre);
+}
+
 void EditeurTrame::setupQuestions()
 {
     Saisie_NomTrame = new QLineEdit(this);
@@ -111,15 +134,8 @@ void EditeurTrame::setupQuestions()
     Liste_Questions->setObjectName(QStringLiteral("Liste_Questions"));
     Liste_Questions->setAccessibleName(QStringLiteral("Questions de la trame"));
 
-    Btn_AjouterQuestion = bouton(this, "Btn_AjouterQuestion", QStringLiteral("&Ajouter"),
-                                 QStringLiteral("Ajouter une question"));
-    Btn_AjouterQuestion->setToolTip(QStringLiteral("Ajouter une question après la question choisie"));
-    Btn_SupprimerQuestion = bouton(this, "Btn_SupprimerQuestion", QStringLiteral("Supprimer"),
-                                   QStringLiteral("Supprimer la question"));
-    Btn_MonterQuestion = bouton(this, "Btn_MonterQuestion", QStringLiteral("Monter"),
-                                QStringLiteral("Monter la question"));
-    Btn_DescendreQuestion = bouton(this, "Btn_DescendreQuestion", QStringLiteral("Descendre"),
-                                   QStringLiteral("Descendre la question"));
+    boutonsQuestions = setupBoutonsListe(QStringLiteral("Question"), QStringLiteral("&Ajouter"),
+                                         QStringLiteral("la question"), QStringLiteral("une question"));
 
     Saisie_Question = new QLineEdit(this);
     Saisie_Question->setObjectName(QStringLiteral("Saisie_Question"));
@@ -132,15 +148,8 @@ void EditeurTrame::setupPropositions()
     Liste_Propositions->setObjectName(QStringLiteral("Liste_Propositions"));
     Liste_Propositions->setAccessibleName(QStringLiteral("Propositions de la question"));
 
-    Btn_AjouterProposition = bouton(this, "Btn_AjouterProposition", QStringLiteral("A&jouter"),
-                                    QStringLiteral("Ajouter une proposition"));
-    Btn_AjouterProposition->setToolTip(QStringLiteral("Ajouter une proposition après la proposition choisie"));
-    Btn_SupprimerProposition = bouton(this, "Btn_SupprimerProposition", QStringLiteral("Supprimer"),
-                                      QStringLiteral("Supprimer la proposition"));
-    Btn_MonterProposition = bouton(this, "Btn_MonterProposition", QStringLiteral("Monter"),
-                                   QStringLiteral("Monter la proposition"));
-    Btn_DescendreProposition = bouton(this, "Btn_DescendreProposition", QStringLiteral("Descendre"),
-                                      QStringLiteral("Descendre la proposition"));
+    boutonsPropositions = setupBoutonsListe(QStringLiteral("Proposition"), QStringLiteral("A&jouter"),
+                                            QStringLiteral("la proposition"), QStringLiteral("une proposition"));
 
     Saisie_Proposition = new QLineEdit(this);
     Saisie_Proposition->setObjectName(QStringLiteral("Saisie_Proposition"));
@@ -185,9 +194,9 @@ void EditeurTrame::setupBoutons()
 {
     Etiq_Etat = new QLabel(this);
     Etiq_Etat->setObjectName(QStringLiteral("Etiq_Etat"));
-    Btn_Enregistrer = bouton(this, "Btn_Enregistrer", QStringLiteral("&Enregistrer"),
+    Btn_Enregistrer = bouton(this, QStringLiteral("Btn_Enregistrer"), QStringLiteral("&Enregistrer"),
                              QStringLiteral("Enregistrer la trame"));
-    Btn_Fermer = bouton(this, "Btn_Fermer", QStringLiteral("&Fermer"), QStringLiteral("Fermer l'éditeur"));
+    Btn_Fermer = bouton(this, QStringLiteral("Btn_Fermer"), QStringLiteral("&Fermer"), QStringLiteral("Fermer l'éditeur"));
 }
 
 void EditeurTrame::setupDisposition()
@@ -196,13 +205,13 @@ void EditeurTrame::setupDisposition()
     nom->addWidget(etiquette(this, QStringLiteral("&Nom du fichier :"), Saisie_NomTrame));
     nom->addWidget(Saisie_NomTrame, 1);
 
-    const auto colonne = [this](const QString &titreListe, QListWidget *liste, const QList<QPushButton *> &boutons,
+    const auto colonne = [this](const QString &titreListe, QListWidget *liste, const BoutonsListe &boutons,
                                 const QString &titreSaisie, QLineEdit *saisie) {
         auto *c = new QVBoxLayout;
         c->addWidget(etiquette(this, titreListe, liste));
         c->addWidget(liste, 1);
         auto *rang = new QHBoxLayout;
-        for (QPushButton *b : boutons)
+        for (QPushButton *b : {boutons.ajouter, boutons.supprimer, boutons.monter, boutons.descendre})
             rang->addWidget(b);
         c->addLayout(rang);
         c->addWidget(etiquette(this, titreSaisie, saisie));
@@ -211,12 +220,10 @@ void EditeurTrame::setupDisposition()
     };
     auto *listes = new QHBoxLayout;
     listes->addLayout(colonne(QStringLiteral("&Questions :"), Liste_Questions,
-                              {Btn_AjouterQuestion, Btn_SupprimerQuestion, Btn_MonterQuestion,
-                               Btn_DescendreQuestion},
+                              boutonsQuestions,
                               QStringLiteral("&Texte de la question choisie :"), Saisie_Question));
     listes->addLayout(colonne(QStringLiteral("&Propositions de la question choisie :"), Liste_Propositions,
-                              {Btn_AjouterProposition, Btn_SupprimerProposition, Btn_MonterProposition,
-                               Btn_DescendreProposition},
+                              boutonsPropositions,
                               QStringLiteral("Te&xte de la proposition choisie :"), Saisie_Proposition));
 
     auto *bas = new QHBoxLayout;
@@ -258,14 +265,14 @@ void EditeurTrame::setupConnexions()
         signaleSeparateur();
         testeBoutons();
     });
-    connect(Btn_AjouterQuestion, &QPushButton::clicked, this, &EditeurTrame::ajouteQuestion);
-    connect(Btn_SupprimerQuestion, &QPushButton::clicked, this, &EditeurTrame::supprimeQuestion);
-    connect(Btn_MonterQuestion, &QPushButton::clicked, this, [this] { deplaceQuestion(-1); });
-    connect(Btn_DescendreQuestion, &QPushButton::clicked, this, [this] { deplaceQuestion(1); });
-    connect(Btn_AjouterProposition, &QPushButton::clicked, this, &EditeurTrame::ajouteProposition);
-    connect(Btn_SupprimerProposition, &QPushButton::clicked, this, &EditeurTrame::supprimeProposition);
-    connect(Btn_MonterProposition, &QPushButton::clicked, this, [this] { deplaceProposition(-1); });
-    connect(Btn_DescendreProposition, &QPushButton::clicked, this, [this] { deplaceProposition(1); });
+    connect(boutonsQuestions.ajouter, &QPushButton::clicked, this, &EditeurTrame::ajouteQuestion);
+    connect(boutonsQuestions.supprimer, &QPushButton::clicked, this, &EditeurTrame::supprimeQuestion);
+    connect(boutonsQuestions.monter, &QPushButton::clicked, this, [this] { deplaceQuestion(-1); });
+    connect(boutonsQuestions.descendre, &QPushButton::clicked, this, [this] { deplaceQuestion(1); });
+    connect(boutonsPropositions.ajouter, &QPushButton::clicked, this, &EditeurTrame::ajouteProposition);
+    connect(boutonsPropositions.supprimer, &QPushButton::clicked, this, &EditeurTrame::supprimeProposition);
+    connect(boutonsPropositions.monter, &QPushButton::clicked, this, [this] { deplaceProposition(-1); });
+    connect(boutonsPropositions.descendre, &QPushButton::clicked, this, [this] { deplaceProposition(1); });
     connect(Saisie_Question, &QLineEdit::textChanged, this, &EditeurTrame::Saisie_Question_Change);
     connect(Saisie_Proposition, &QLineEdit::textChanged, this, &EditeurTrame::Saisie_Proposition_Change);
     // Enter in a proposal's box adds the next one, as a new line would.
@@ -372,14 +379,10 @@ void EditeurTrame::testeBoutons()
     const int q = questionChoisie();
     const int p = propositionChoisie();
     const int nbPropositions = q < 0 ? 0 : int(questions.at(q).proposals.size());
-    Btn_SupprimerQuestion->setEnabled(q >= 0);
-    Btn_MonterQuestion->setEnabled(q > 0);
-    Btn_DescendreQuestion->setEnabled(q >= 0 && q + 1 < questions.size());
+    boutonsQuestions.testeBoutons(q, int(questions.size()));
     Saisie_Question->setEnabled(q >= 0);
-    Btn_AjouterProposition->setEnabled(q >= 0);
-    Btn_SupprimerProposition->setEnabled(p >= 0);
-    Btn_MonterProposition->setEnabled(p > 0);
-    Btn_DescendreProposition->setEnabled(p >= 0 && p + 1 < nbPropositions);
+    boutonsPropositions.ajouter->setEnabled(q >= 0);
+    boutonsPropositions.testeBoutons(p, nbPropositions);
     Saisie_Proposition->setEnabled(p >= 0);
 }
 

@@ -35,6 +35,22 @@ public slots:
     void reject() override;
 
 private:
+    // The buttons under a list: add after the chosen row, remove it, move it
+    // up or down.
+    struct BoutonsListe {
+        QPushButton *ajouter = nullptr;
+        QPushButton *supprimer = nullptr;
+        QPushButton *monter = nullptr;
+        QPushButton *descendre = nullptr;
+
+        // Those that make sense for the row choisie (-1 for none) of nombre.
+        void testeBoutons(int choisie, int nombre) const;
+    };
+    // nom: "Question" in the buttons' names; laChose, uneChose: "la question",
+    // "une question" in what they say.
+    BoutonsListe setupBoutonsListe(const QString &nom, const QString &ajouter, const QString &laChose,
+                                   const QString &uneChose);
+
     void setupQuestions();
     void setupPropositions();
     void setupApercu();
@@ -75,16 +91,10 @@ private:
 
     QLineEdit *Saisie_NomTrame = nullptr;
     QListWidget *Liste_Questions = nullptr;
-    QPushButton *Btn_AjouterQuestion = nullptr;
-    QPushButton *Btn_SupprimerQuestion = nullptr;
-    QPushButton *Btn_MonterQuestion = nullptr;
-    QPushButton *Btn_DescendreQuestion = nullptr;
+    BoutonsListe boutonsQuestions; // Btn_AjouterQuestion, Btn_SupprimerQuestion, ...
     QLineEdit *Saisie_Question = nullptr;
     QListWidget *Liste_Propositions = nullptr;
-    QPushButton *Btn_AjouterProposition = nullptr;
-    QPushButton *Btn_SupprimerProposition = nullptr;
-    QPushButton *Btn_MonterProposition = nullptr;
-    QPushButton *Btn_DescendreProposition = nullptr;
+    BoutonsListe boutonsPropositions; // Btn_AjouterProposition, ...
     QLineEdit *Saisie_Proposition = nullptr;
     QLabel *Etiq_Separateur = nullptr;
     QWidget *Apercu = nullptr;

@@ -1,6 +1,7 @@
 #include "ecran.h"
 #include "editeurtrame.h"
 #include "fakeservices.h"
+#include "fenetre.h"
 #include "longlines.h"
 #include "storytemplate.h"
 #include "testdrafts.h"
@@ -32,31 +33,19 @@ QStringList textes(const QListWidget *liste)
 }
 
 // The template editor as a teacher uses it, through its controls.
-class Editeur
+class Editeur : public Fenetre<EditeurTrame>
 {
 public:
     explicit Editeur(const Dossier &dossier, const QString &nom = QString())
-        : fenetre(dossier.chemin(), nom)
+        : Fenetre(dossier.chemin(), nom)
     {
-        fenetre.show();
-        if (!QTest::qWaitForWindowExposed(&fenetre))
-            qWarning("the template editor was not exposed");
     }
 
-    template<class T = QWidget>
-    T *w(const char *nom) const
-    {
-        T *trouve = fenetre.findChild<T *>(QString::fromUtf8(nom));
-        if (!trouve)
-            qFatal("no control %s", nom);
-        return trouve;
-    }
     QListWidget *questions() const { return w<QListWidget>("Liste_Questions"); }
     QListWidget *propositions() const { return w<QListWidget>("Liste_Propositions"); }
     QLineEdit *question() const { return w<QLineEdit>("Saisie_Question"); }
     QLineEdit *proposition() const { return w<QLineEdit>("Saisie_Proposition"); }
 
-    void clique(const char *bouton) const { QTest::mouseClick(w<QPushButton>(bouton), Qt::LeftButton); }
     static void remplace(QLineEdit *champ, const QString &texte)
     {
         champ->selectAll();
@@ -78,8 +67,6 @@ public:
     void choisitQuestion(int ligne) const { questions()->setCurrentRow(ligne); }
     void choisitProposition(int ligne) const { propositions()->setCurrentRow(ligne); }
     void enregistre() const { clique("Btn_Enregistrer"); }
-
-    EditeurTrame fenetre;
 };
 
 const QList<TemplateQuestion> troisQuestionsFaites{

@@ -3,6 +3,7 @@
 #include "editeurtrame.h"
 #include "espaceenseignant.h"
 #include "fakeservices.h"
+#include "fenetre.h"
 #include "folderchooser.h"
 #include "testdrafts.h"
 
@@ -48,26 +49,14 @@ void ecrit(const QString &chemin, const QByteArray &octets)
 }
 
 // The teacher's window on a program folder of its own.
-class Espace
+class Espace : public Fenetre<EspaceEnseignant>
 {
 public:
     explicit Espace(const QString &dossier)
-        : fenetre(dossier)
+        : Fenetre(dossier)
     {
-        fenetre.show();
-        if (!QTest::qWaitForWindowExposed(&fenetre))
-            qWarning("the teacher's window was not exposed");
     }
 
-    template<class T = QWidget>
-    T *w(const char *nom) const
-    {
-        T *trouve = fenetre.findChild<T *>(QString::fromUtf8(nom));
-        if (!trouve)
-            qFatal("no control %s", nom);
-        return trouve;
-    }
-    void clique(const char *bouton) const { QTest::mouseClick(w<QPushButton>(bouton), Qt::LeftButton); }
     QTreeWidget *trames() const { return w<QTreeWidget>("Liste_Trames"); }
 
     // Each template as "name: what the checks say".
@@ -80,8 +69,6 @@ public:
     }
     void choisit(int ligne) const { trames()->setCurrentItem(trames()->topLevelItem(ligne)); }
     QString verification() const { return w<QPlainTextEdit>("Texte_Verification")->toPlainText(); }
-
-    EspaceEnseignant fenetre;
 };
 
 const QByteArray bonneTrame = "Qui est le h\xE9ros ?\r\nUn chat.\r\n----\r\nO\xF9 vit-il ?\r\nDans la for\xEAt.\r\n";
