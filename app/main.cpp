@@ -1,3 +1,4 @@
+#include "espaceenseignant.h"
 #include "fablotin.h"
 #include "frenchtranslation.h"
 #include "sessionend.h"
@@ -5,6 +6,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -13,6 +15,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fablotin"));
     QApplication::setApplicationVersion(QStringLiteral(FABLOTIN_VERSION_STRING));
     installFrenchTranslation(app);
+
+    // The teacher's window has its own way in, which the pupils' window never
+    // leads to.
+    if (QApplication::arguments().contains(QStringLiteral("--enseignant"))) {
+        EspaceEnseignant espace;
+        espace.show();
+        return QApplication::exec();
+    }
 
     Fablotin window;
     window.show();

@@ -17,12 +17,24 @@
 
 namespace {
 
-// UTF-8 when the file says so with a byte-order mark, or when it holds
-// non-ASCII text that is valid UTF-8 (what Linux editors write); otherwise
-// Windows-1252, which decodes every byte.
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+
+// UTF-16 when the file begins with its byte-order mark in either order (what
+// Notepad calls "Unicode"); UTF-8 when the file says so with its own mark, or
+// when it holds non-ASCII text that is valid UTF-8 (what Linux editors write);
+// otherwise Windows-1252, which decodes every byte.
 QString decodeTemplate(const QByteArray &bytes)
 {
-    const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+    const struct {
+        QByteArrayView bom;
+        QStringConverter::Encoding encoding;
+    } utf16[] = {{"\xFF\xFE", QStringConverter::Utf16LE}, {"\xFE\xFF", QStringConverter::Utf16BE}};
+    for (const auto &form : utf16) {
+        if (bytes.startsWith(form.bom)) {
+            QStringDecoder decoder(form.encoding, QStringDecoder::Flag::Stateless);
+            return decoder.decode(QByteArrayView(bytes).sliced(form.bom.size()));
+        }
+    }
     if (bytes.startsWith(utf8Bom))
         return QString::fromUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
     const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
@@ -104,13 +116,52 @@ TemplateFile readTemplateFile(const QString &path)
     return result;
 }
 
+QString templateText(const QByteArray &bytes)
+{
+    return decodeTemplate(bytes);
+}
+
+bool isSeparator(QStringView line)
+{
+    return line.startsWith(u"----");
+}
+
+QList<TemplateBlock> templateBlocks(const QString &text)
+{
+    QList<TemplateBlock> blocks(1);
+    const QStringList lines = splitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        if (isSeparator(lines.at(i)))
+            blocks.append(TemplateBlock{number, {}});
+        else
+            blocks.last().lines.append(TemplateLine{number, lines.at(i)});
+    }
+    return blocks;
+}
+
+QByteArray writeTemplate(const QList<TemplateQuestion> &questions)
+{
+    QStringList lines;
+    for (const TemplateQuestion &question : questions) {
+        if (!lines.isEmpty())
+            lines.append(QStringLiteral("----"));
+        lines.append(question.prompt);
+        lines.append(question.proposals);
+    }
+    const QString text = lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return Cp1252::canEncode(c); }))
+        return Cp1252::encode(text);
+    return utf8Bom.toByteArray() + text.toUtf8();
+}
+
 TemplateContent readTemplate(const QByteArray &bytes)
 {
     TemplateContent content;
     content.questions = 1;
     bool promptExpected = true;
     for (const QString &line : splitLines(decodeTemplate(bytes))) {
-        if (line.startsWith(QLatin1String("----"))) {
+        if (isSeparator(line)) {
             if (++content.questions > MaxQuestions) {
                 content.error = TemplateContent::Error::TooManyQuestions;
                 break;

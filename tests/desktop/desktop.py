@@ -214,9 +214,10 @@ class Desktop:
         os.environ.update(DISPLAY=self.display, DBUS_SESSION_BUS_ADDRESS=address,
                           XDG_RUNTIME_DIR=self.env["XDG_RUNTIME_DIR"])
 
-    def start_program(self, program, templates=None, env=None):
+    def start_program(self, program, templates=None, env=None, args=()):
         """Fablotin in a fresh program folder of its own, beside its templates
-        (by default one, conte.txt), with env added to its environment."""
+        (by default one, conte.txt), with env added to its environment and
+        args on its command line."""
         folder = os.path.join(self.folder, "programme")
         os.mkdir(folder)
         shutil.copy2(program, folder)
@@ -232,7 +233,7 @@ class Desktop:
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), "suppressions=" + leaks]))
         self.app_log = os.path.join(self.folder, "fablotin.log")
         with open(self.app_log, "wb") as log:
-            self.app = subprocess.Popen([os.path.join(folder, os.path.basename(program))], env=env,
+            self.app = subprocess.Popen([os.path.join(folder, os.path.basename(program)), *args], env=env,
                                         cwd=self.folder, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
 
     def _read(self, name):

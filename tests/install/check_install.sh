@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the portable program folder
 # (program, sample templates beside it, French captions, the French
-# dictionary with its licence, icons) and the
-# desktop entry, then starts the installed program from another folder: it
-# must start and keep running. What it shows on those templates is the main
+# dictionary with its licence, icons) and the desktop entry with its
+# teacher's action, then starts the installed program from another folder:
+# it must start and keep running. What it shows on those templates is the main
 # window's own tests' matter.
 # Usage: check_install.sh <build folder>
 set -euo pipefail
@@ -22,6 +22,9 @@ for f in Fablotin conte_de_fees.txt aventure.txt enquete.txt \
 done
 grep -qx "Exec=\"$prefix/Fablotin\"" "$prefix/share/applications/fablotin.desktop" ||
   fail "the desktop entry does not start $prefix/Fablotin"
+grep -qx "Actions=enseignant;" "$prefix/share/applications/fablotin.desktop" &&
+  grep -qx "Exec=\"$prefix/Fablotin\" --enseignant" "$prefix/share/applications/fablotin.desktop" ||
+  fail "the desktop entry has no teacher's action starting $prefix/Fablotin --enseignant"
 [ -x "$prefix/Fablotin" ] || fail "Fablotin is not executable"
 
 cd /

@@ -17,3 +17,7 @@ fablotin_add_test(tst_brouillons
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_brouillons.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
     LIBS story editor draft rtf splash common
     LABELS story draft)
+fablotin_add_test(tst_templatecheck
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_templatecheck.cpp ${CMAKE_CURRENT_LIST_DIR}/tube.h
+    LIBS story common
+    LABELS story teacher)

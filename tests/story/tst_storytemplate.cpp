@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +79,17 @@ private slots:
             << QByteArray("\xEF\xBB\xBF" "A\nB") << QStringList{u"001Q A"_qs, u"001R B"_qs} << 1;
         QTest::newRow("byte-order mark, then a byte that is not UTF-8: still UTF-8")
             << QByteArray("\xEF\xBB\xBF" "f\xE9" "e\r\n") << QStringList{u"001Q f\uFFFDe"_qs} << 1;
+        QTest::newRow("UTF-16 little-endian, as Notepad's \"Unicode\"")
+            << QByteArray("\xFF\xFE" "A\0\r\0\n\0-\0-\0-\0-\0\r\0\n\0\xE9\0t\0\xE9\0\r\0\n\0", 28)
+            << QStringList{u"001Q A"_qs, u"002Q été"_qs} << 2;
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF\0A\0\r\0\n\x01\x4C\0\n\0B", 14)
+            << QStringList{u"001Q A"_qs, u"001R Ō\nB"_qs} << 1;
+        QTest::newRow("UTF-16 cut in the middle of a character")
+            << QByteArray("\xFF\xFE" "A\0B", 5) << QStringList{u"001Q A\uFFFD"_qs} << 1;
+        QTest::newRow("without its byte-order mark UTF-16 is not taken for UTF-16")
+            << QByteArray("A\0\r\0\n\0", 6) << QStringList{u"001Q A\0"_qs, u"001R \0\n\0"_qs}
+            << 1;
         QTest::newRow("separator after a byte-order mark")
             << QByteArray("\xEF\xBB\xBF----\r\nA\r\n") << QStringList{u"002Q A"_qs} << 2;
         QTest::newRow("separator at the end adds an empty question")
@@ -113,6 +125,10 @@ private slots:
             QTest::addRow("Windows-1252, %s", end.name) << Cp1252::encode(text);
             QTest::addRow("UTF-8, %s", end.name) << text.toUtf8();
             QTest::addRow("UTF-8 with byte-order mark, %s", end.name) << bom + text.toUtf8();
+            QTest::addRow("UTF-16 little-endian, %s", end.name)
+                << QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+            QTest::addRow("UTF-16 big-endian, %s", end.name)
+                << QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE).encode(text);
         }
     }
 
@@ -194,6 +210,41 @@ private slots:
         const TemplateFile file = readTemplateFile(f + name);
         QTEST(file.error, "error");
         QTEST(file.bytes, "bytes");
+    }
+
+    // What the template editor writes: Windows-1252 with CR LF when every
+    // character has a byte there, else UTF-8 with its byte-order mark; the
+    // main window reads back the questions as they were made.
+    void writesTemplatesTheMainWindowReadsBack_data()
+    {
+        QTest::addColumn<QList<TemplateQuestion>>("questions");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("Windows-1252: accents, œ, €, guillemets")
+            << QList<TemplateQuestion>{{u"Où est la fée ?"_qs, {u"Dans l'œuf."_qs, u"« 5 € »"_qs}},
+                                       {u"Et après ?"_qs, {}}}
+            << QByteArray("O\xF9 est la f\xE9" "e ?\r\nDans l'\x9C" "uf.\r\n\xAB 5 \x80 \xBB\r\n----\r\nEt apr\xE8s ?\r\n")
+            << QStringList{u"001Q Où est la fée ?"_qs, u"001R Dans l'œuf."_qs, u"001R « 5 € »"_qs,
+                           u"002Q Et après ?"_qs};
+        QTest::newRow("one character beyond Windows-1252: UTF-8 with byte-order mark")
+            << QList<TemplateQuestion>{{u"Qui ?"_qs, {u"Ōmi."_qs}}, {u"Où ?"_qs, {u"Ici."_qs}}}
+            << QByteArray("\xEF\xBB\xBFQui ?\r\n\xC5\x8Cmi.\r\n----\r\nO\xC3\xB9 ?\r\nIci.\r\n")
+            << QStringList{u"001Q Qui ?"_qs, u"001R Ōmi."_qs, u"002Q Où ?"_qs, u"002R Ici."_qs};
+        QTest::newRow("ASCII only") << QList<TemplateQuestion>{{u"Qui ?"_qs, {u"Un chat."_qs}}}
+                                    << QByteArray("Qui ?\r\nUn chat.\r\n")
+                                    << QStringList{u"001Q Qui ?"_qs, u"001R Un chat."_qs};
+    }
+
+    void writesTemplatesTheMainWindowReadsBack()
+    {
+        QFETCH(QList<TemplateQuestion>, questions);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QCOMPARE(writeTemplate(questions), file);
+        const TemplateContent content = readTemplate(file);
+        QCOMPARE(content.lines, lines);
+        QCOMPARE(content.questions, questions.size());
     }
 
     void listsOrdinaryTxtFilesSorted()
