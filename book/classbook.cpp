@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 
@@ -65,14 +66,18 @@ std::unique_ptr<QTextDocument> cover(const ClassBook &book)
 {
     auto document = bookDocument();
     QTextCursor curseur(document.get());
-    // A third of the way down the page.
-    curseur.setBlockFormat(centredBlock(260, 24));
+    // The title a third of the way down: a block's top margin counts for
+    // nothing at the top of a page, a frame's does.
+    QTextFrameFormat tiers;
+    tiers.setTopMargin(260);
+    curseur.insertFrame(tiers);
+    curseur.setBlockFormat(withRule(centredBlock(0, 24)));
     curseur.insertText(book.title, textFormat(30, true));
     if (!book.className.trimmed().isEmpty()) {
         curseur.insertBlock(centredBlock(24, 0));
         curseur.insertText(book.className.trimmed(), textFormat(20, false));
     }
-    curseur.insertBlock(centredBlock(48, 0));
+    curseur.insertBlock(centredBlock(36, 0));
     curseur.insertText(frenchDate(book.date), textFormat(14, false));
     return document;
 }
@@ -94,7 +99,8 @@ std::unique_ptr<QTextDocument> contents(const std::vector<Chapter> &chapters)
     QTextTableFormat tableau;
     tableau.setBorderStyle(QTextFrameFormat::BorderStyle_None);
     tableau.setBorder(0);
-    tableau.setCellPadding(3);
+    tableau.setBorderCollapse(true);
+    tableau.setCellPadding(4);
     tableau.setCellSpacing(0);
     tableau.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     tableau.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 88),
@@ -104,6 +110,14 @@ std::unique_ptr<QTextDocument> contents(const std::vector<Chapter> &chapters)
     aDroite.setAlignment(Qt::AlignRight);
     for (int ligne = 0; ligne < int(chapters.size()); ++ligne) {
         const Chapter &chapitre = chapters[std::size_t(ligne)];
+        // A dotted line leads the eye from the title to its page.
+        for (int colonne = 0; colonne < 2; ++colonne) {
+            QTextTableCellFormat pointilles = table->cellAt(ligne, colonne).format().toTableCellFormat();
+            pointilles.setBottomBorder(1);
+            pointilles.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Dotted);
+            pointilles.setBottomBorderBrush(Qt::darkGray);
+            table->cellAt(ligne, colonne).setFormat(pointilles);
+        }
         QTextCursor titre = table->cellAt(ligne, 0).firstCursorPosition();
         titre.insertText(chapitre.title, textFormat(13, false));
         QTextCursor page = table->cellAt(ligne, 1).firstCursorPosition();
