@@ -18,24 +18,6 @@ namespace {
 
 constexpr double pageWidth = 595.276;
 
-// The text of each page, first page at 0: pdftotext ends each with a form feed.
-QStringList pagesOf(const QString &pdf)
-{
-    QStringList pages = PdfTools::text(pdf).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QString firstLine(const QString &page)
-{
-    for (const QString &line : page.split(u'\n')) {
-        if (!line.trimmed().isEmpty())
-            return line.trimmed();
-    }
-    return {};
-}
-
 SavedStory saved(const QString &path, const QString &author)
 {
     return {path, author, {}, {}};
@@ -101,7 +83,7 @@ void TstClassBook::coverContentsThenEachStoryFromANewPage()
     const QString pdf = writeBook({QStringLiteral("Nos contes"), QStringLiteral("CM1 de Mme Martin"),
                                    QDate(2026, 12, 13), stories},
                                   &made);
-    const QStringList pages = pagesOf(pdf);
+    const QStringList pages = PdfTools::pageTexts(pdf);
     QCOMPARE(made.stories, 3);
     QVERIFY(made.notes.isEmpty());
     QCOMPARE(PdfTools::pages(pdf), made.pages);
@@ -110,14 +92,14 @@ void TstClassBook::coverContentsThenEachStoryFromANewPage()
     QVERIFY2(total >= 6, qPrintable(QString::number(total)));
 
     // The cover: title, class and date, no number.
-    QCOMPARE(firstLine(pages[0]), QStringLiteral("Nos contes"));
+    QCOMPARE(PdfTools::firstLine(pages[0]), QStringLiteral("Nos contes"));
     QVERIFY(pages[0].contains(QLatin1String("CM1 de Mme Martin")));
     QVERIFY(pages[0].contains(QStringLiteral("13 décembre 2026")));
     QVERIFY(!pages[0].contains(u'/'));
 
     // Each story starts on a page whose first line is its title, on the page
     // the contents give, and only there.
-    QCOMPARE(firstLine(pages[1]), QStringLiteral("Sommaire"));
+    QCOMPARE(PdfTools::firstLine(pages[1]), QStringLiteral("Sommaire"));
     const QStringList titles{QStringLiteral("Léa"), QStringLiteral("Tom"), QStringLiteral("sans auteur")};
     const QStringList firstWords{QStringLiteral("Une fée très polie."), QStringLiteral("Dragon ligne 0"),
                                  QStringLiteral("Un loup sans nom.")};
@@ -131,11 +113,11 @@ void TstClassBook::coverContentsThenEachStoryFromANewPage()
         QVERIFY2(start > previous, qPrintable(pages[1]));
         previous = start;
         const QString page = pages[start - 1];
-        QCOMPARE(firstLine(page), titles[i]);
+        QCOMPARE(PdfTools::firstLine(page), titles[i]);
         QVERIFY2(page.contains(firstWords[i]), qPrintable(page));
         for (int other = 1; other < total; ++other) {
             if (other != start - 1)
-                QVERIFY2(firstLine(pages[other]) != titles[i], qPrintable(pages[other]));
+                QVERIFY2(PdfTools::firstLine(pages[other]) != titles[i], qPrintable(pages[other]));
         }
     }
     // The long story on its three pages, each line once, in order.
@@ -237,13 +219,13 @@ void TstClassBook::unreadableStoriesAreLeftOutAndNoted()
                                                                                        QStringLiteral("Bob"))),
                   QStringLiteral("Bob"))};
     ClassBookPdf made;
-    const QStringList pages = pagesOf(writeBook({QStringLiteral("Recueil"), {}, QDate(2026, 12, 13), stories}, &made));
+    const QStringList pages = PdfTools::pageTexts(writeBook({QStringLiteral("Recueil"), {}, QDate(2026, 12, 13), stories}, &made));
     QCOMPARE(made.notes.size(), 1);
     QVERIFY2(made.notes.first().startsWith(note), qPrintable(made.notes.first()));
     QCOMPARE(made.stories, inBook ? 3 : 2);
     QStringList starts;
     for (const QString &page : pages.mid(2))
-        starts.append(firstLine(page));
+        starts.append(PdfTools::firstLine(page));
     QCOMPARE(starts, inBook ? QStringList({QStringLiteral("Anna"), QStringLiteral("Zoé"), QStringLiteral("Bob")})
                             : QStringList({QStringLiteral("Anna"), QStringLiteral("Bob")}));
     QCOMPARE(pages[1].contains(QStringLiteral("Zoé")), inBook);

@@ -47,14 +47,6 @@ QStringList listed(const RecueilClasse &dialog)
     return titles;
 }
 
-QString firstLine(const QString &page)
-{
-    for (const QString &line : page.split(u'\n')) {
-        if (!line.trimmed().isEmpty())
-            return line.trimmed();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -212,11 +204,11 @@ void TstRecueilClasse::tickedStoriesGoInTheListsOrder()
     QVERIFY2(m_services->messages.first().text.startsWith(QStringLiteral("Le recueil est enregistré dans le fichier :")
                                                           + FinDeLigne + QDir::toNativeSeparators(pdf)),
              qPrintable(m_services->messages.first().text));
-    const QStringList pages = PdfTools::text(pdf).split(u'\f');
+    const QStringList pages = PdfTools::pageTexts(pdf);
     QVERIFY2(pages.size() >= 4, qPrintable(pages.join(u'|')));
     QVERIFY(pages[0].contains(QLatin1String("CE2 des Tilleuls")));
-    QCOMPARE(firstLine(pages[2]), QStringLiteral("Chloé"));
-    QCOMPARE(firstLine(pages[3]), QStringLiteral("Anna"));
+    QCOMPARE(PdfTools::firstLine(pages[2]), QStringLiteral("Chloé"));
+    QCOMPARE(PdfTools::firstLine(pages[3]), QStringLiteral("Anna"));
     QVERIFY(!pages.join(u'\f').contains(QLatin1String("Bob")));
 }
 

@@ -42,6 +42,25 @@ inline QString text(const QString &pdf, int first = 0, int last = 0)
     return run(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-")).value_or(QString());
 }
 
+// The text of each page, the first at 0: pdftotext ends each with a form feed.
+inline QStringList pageTexts(const QString &pdf)
+{
+    QStringList pages = text(pdf).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The first line of a page's text that is not blank, trimmed.
+inline QString firstLine(const QString &page)
+{
+    for (const QString &line : page.split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    return {};
+}
+
 // The number of pages, 0 when the file is no PDF.
 inline int pages(const QString &pdf)
 {
