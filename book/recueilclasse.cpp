@@ -29,6 +29,12 @@ namespace {
 const QString titreFenetre = QStringLiteral("Recueil de la classe");
 const QString titreParDefaut = QStringLiteral("Recueil de la classe");
 
+// "1 récit", "3 récits": in French 0 and 1 take the singular.
+QString compte(qsizetype nombre, const QString &nom)
+{
+    return QStringLiteral("%1 %2%3").arg(nombre).arg(nom, nombre > 1 ? QStringLiteral("s") : QString());
+}
+
 bool dossierExiste(const QString &dossier)
 {
     return !dossier.isEmpty() && QFileInfo(dossier).isDir();
@@ -120,6 +126,18 @@ void RecueilClasse::setupList()
     connect(m_descendre, &QPushButton::clicked, this, [this] { deplace(1); });
     boutons->addWidget(m_monter);
     boutons->addWidget(m_descendre);
+    boutons->addSpacing(16);
+    // A book of a few stories out of thirty starts from none ticked.
+    for (const bool coche : {true, false}) {
+        auto *tous = new QPushButton(coche ? QStringLiteral("To&ut cocher") : QStringLiteral("Tout déc&ocher"), this);
+        tous->setObjectName(coche ? QStringLiteral("toutCocher") : QStringLiteral("toutDecocher"));
+        tous->setAccessibleName(coche ? QStringLiteral("Cocher tous les récits") : QStringLiteral("Décocher tous les récits"));
+        connect(tous, &QPushButton::clicked, this, [this, coche] {
+            for (int rang = 0; rang < m_liste->topLevelItemCount(); ++rang)
+                m_liste->topLevelItem(rang)->setCheckState(0, coche ? Qt::Checked : Qt::Unchecked);
+        });
+        boutons->addWidget(tous);
+    }
     boutons->addStretch();
     ligne->addLayout(boutons);
     static_cast<QVBoxLayout *>(layout())->addLayout(ligne, 1);
@@ -193,7 +211,7 @@ void RecueilClasse::afficheDossier(const QString &dossier)
     }
     const QString chemin = QDir::toNativeSeparators(dossier);
     m_source->setText(recits.isEmpty() ? QStringLiteral("Aucun récit dans le dossier %1").arg(chemin)
-                                       : QStringLiteral("%1 récit(s) dans le dossier %2").arg(recits.size()).arg(chemin));
+                                       : QStringLiteral("%1 dans le dossier %2").arg(compte(recits.size(), QStringLiteral("récit")), chemin));
     if (m_liste->topLevelItemCount() > 0)
         m_liste->setCurrentItem(m_liste->topLevelItem(0));
     actualiseBoutons();
@@ -300,7 +318,8 @@ void RecueilClasse::creePdf()
         return;
     }
     QString message = QStringLiteral("Le recueil est enregistré dans le fichier :") + FinDeLigne + natif + FinDeLigne
-                      + QStringLiteral("%1 récit(s), %2 pages.").arg(ecrit.book.stories).arg(ecrit.book.pages);
+                      + QStringLiteral("%1, %2.").arg(compte(ecrit.book.stories, QStringLiteral("récit")),
+                                                      compte(ecrit.book.pages, QStringLiteral("page")));
     if (!notes.isEmpty())
         message += FinDeLigne + FinDeLigne + notes;
     showMessage(message, notes.isEmpty() ? MsgStyle::Information : MsgStyle::Exclamation, titreFenetre);

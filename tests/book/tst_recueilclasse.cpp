@@ -210,6 +210,8 @@ void TstRecueilClasse::tickedStoriesGoInTheListsOrder()
     QCOMPARE(PdfTools::firstLine(pages[2]), QStringLiteral("Chloé"));
     QCOMPARE(PdfTools::firstLine(pages[3]), QStringLiteral("Anna"));
     QVERIFY(!pages.join(u'\f').contains(QLatin1String("Bob")));
+    QVERIFY2(m_services->messages.first().text.endsWith(QStringLiteral("2 récits, %1 pages.").arg(pages.size())),
+             qPrintable(m_services->messages.first().text));
 }
 
 void TstRecueilClasse::everyFailureIsToldInFrench_data()
@@ -217,7 +219,7 @@ void TstRecueilClasse::everyFailureIsToldInFrench_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message"); // its start; empty: none
     QTest::addColumn<bool>("asked");      // where to save
-    QTest::newRow("nothing ticked") << QStringLiteral("untick") << QStringLiteral("Cochez au moins un récit") << false;
+    QTest::newRow("all unticked") << QStringLiteral("untick") << QStringLiteral("Cochez au moins un récit") << false;
     QTest::newRow("no story in the folder") << QStringLiteral("empty")
                                             << QStringLiteral("Il n'y a aucun récit dans ce dossier") << false;
     QTest::newRow("no title") << QStringLiteral("title") << QStringLiteral("Donnez un titre au recueil") << false;
@@ -241,8 +243,7 @@ void TstRecueilClasse::everyFailureIsToldInFrench()
                      : fault == u"folder" ? m_dir->path() + QStringLiteral("/pas/de/dossier/livre.pdf")
                                           : m_dir->path() + QStringLiteral("/livre.pdf");
     if (fault == u"untick") {
-        selectRow(*dialog, 0);
-        QTest::keyClick(dialog->findChild<QTreeWidget *>(QStringLiteral("listeRecits")), Qt::Key_Space);
+        click(*dialog, QStringLiteral("toutDecocher"));
     } else if (fault == u"title") {
         dialog->findChild<QLineEdit *>(QStringLiteral("titre"))->clear();
     } else if (fault == u"unreadable") {
