@@ -99,25 +99,20 @@ std::unique_ptr<QTextDocument> contents(const std::vector<Chapter> &chapters)
     QTextTableFormat tableau;
     tableau.setBorderStyle(QTextFrameFormat::BorderStyle_None);
     tableau.setBorder(0);
-    tableau.setBorderCollapse(true);
     tableau.setCellPadding(4);
     tableau.setCellSpacing(0);
-    tableau.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    tableau.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 88),
-                                       QTextLength(QTextLength::PercentageLength, 12)});
+    // Not across the whole page, so the eye goes from a title to its page
+    // without lines between entries: Qt would draw the line above an entry
+    // that starts a page at the foot of the page before.
+    tableau.setAlignment(Qt::AlignHCenter);
+    tableau.setWidth(QTextLength(QTextLength::PercentageLength, 75));
+    tableau.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 85),
+                                       QTextLength(QTextLength::PercentageLength, 15)});
     QTextTable *table = curseur.insertTable(int(chapters.size()), 2, tableau);
     QTextBlockFormat aDroite;
     aDroite.setAlignment(Qt::AlignRight);
     for (int ligne = 0; ligne < int(chapters.size()); ++ligne) {
         const Chapter &chapitre = chapters[std::size_t(ligne)];
-        // A dotted line leads the eye from the title to its page.
-        for (int colonne = 0; colonne < 2; ++colonne) {
-            QTextTableCellFormat pointilles = table->cellAt(ligne, colonne).format().toTableCellFormat();
-            pointilles.setBottomBorder(1);
-            pointilles.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Dotted);
-            pointilles.setBottomBorderBrush(Qt::darkGray);
-            table->cellAt(ligne, colonne).setFormat(pointilles);
-        }
         QTextCursor titre = table->cellAt(ligne, 0).firstCursorPosition();
         titre.insertText(chapitre.title, textFormat(13, false));
         QTextCursor page = table->cellAt(ligne, 1).firstCursorPosition();
