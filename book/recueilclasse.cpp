@@ -52,6 +52,9 @@ RecueilClasse::RecueilClasse(const ClassSettings &settings, const QString &progr
     if (dossierExiste(settings.dossierBibliotheque)
         && QFileInfo(settings.dossierBibliotheque) != QFileInfo(m_dossierRecits))
         m_dossierBibliotheque = settings.dossierBibliotheque;
+    else if (!settings.dossierBibliotheque.isEmpty() && !dossierExiste(settings.dossierBibliotheque))
+        m_bibliothequeIntrouvable = QStringLiteral("La bibliothèque %1 est introuvable. ")
+                                            .arg(QDir::toNativeSeparators(settings.dossierBibliotheque));
 
     auto *colonne = new QVBoxLayout(this);
     setupSource();
@@ -210,8 +213,8 @@ void RecueilClasse::afficheDossier(const QString &dossier)
         element->setData(2, Qt::UserRole, QVariant::fromValue(recit.modified));
     }
     const QString chemin = QDir::toNativeSeparators(dossier);
-    m_source->setText(recits.isEmpty() ? QStringLiteral("Aucun récit dans le dossier %1").arg(chemin)
-                                       : QStringLiteral("%1 dans le dossier %2").arg(compte(recits.size(), QStringLiteral("récit")), chemin));
+    m_source->setText(m_bibliothequeIntrouvable + (recits.isEmpty() ? QStringLiteral("Aucun récit dans le dossier %1").arg(chemin)
+                                       : QStringLiteral("%1 dans le dossier %2").arg(compte(recits.size(), QStringLiteral("récit")), chemin)));
     if (m_liste->topLevelItemCount() > 0)
         m_liste->setCurrentItem(m_liste->topLevelItem(0));
     actualiseBoutons();

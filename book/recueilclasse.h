@@ -41,6 +41,7 @@ private:
 
     QString m_dossierRecits;
     QString m_dossierBibliotheque; // empty when there is none
+    QString m_bibliothequeIntrouvable; // said above the list when the library set is missing
     QString m_dossier;             // the one listed
 
     QRadioButton *m_choixBibliotheque = nullptr;

@@ -143,6 +143,11 @@ void TstRecueilClasse::storiesComeFromTheLibraryOrTheStoriesFolder()
 
     const auto dialog = open();
     QCOMPARE(listed(*dialog), first);
+    const QString source = dialog->findChild<QLabel *>(QStringLiteral("source"))->text();
+    QCOMPARE(source.startsWith(QStringLiteral("La bibliothèque %1 est introuvable.").arg(QDir::toNativeSeparators(folder))),
+             library == u"missing");
+    QVERIFY2(source.contains(QStringLiteral("%1 dans le dossier").arg(first.size() > 1 ? QStringLiteral("2 récits") : QStringLiteral("1 récit"))),
+             qPrintable(source));
     auto *stories = dialog->findChild<QRadioButton *>(QStringLiteral("choixRecits"));
     QCOMPARE(stories->isVisible(), switchShown);
     const auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("listeRecits"));
