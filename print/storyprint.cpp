@@ -2,17 +2,30 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QImage>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
-#include <memory>
+namespace {
+
+// The editor gives indents in pixels of a 96 dpi screen: stories are laid out
+// at that resolution, fonts measured there too, and the painter scales them
+// to the device's.
+constexpr int dpiEcran = 96;
+
+QImage ecranDe96Dpi()
+{
+    QImage ecran(1, 1, QImage::Format_RGB32);
+    ecran.setDotsPerMeterX(qRound(dpiEcran / 0.0254));
+    ecran.setDotsPerMeterY(qRound(dpiEcran / 0.0254));
+    return ecran;
+}
+
+} // namespace
 
 QPageLayout storyPageLayout()
 {
@@ -20,69 +33,74 @@ QPageLayout storyPageLayout()
             QPageLayout::Millimeter};
 }
 
-int paintStory(const QTextDocument &document, QPagedPaintDevice &device)
+StoryPagePainter::StoryPagePainter(QPagedPaintDevice &device)
+    : m_device(device),
+      m_screen(ecranDe96Dpi()),
+      m_scale(qreal(device.logicalDpiY()) / dpiEcran),
+      // The painter's origin is the top left corner of the printable area.
+      m_body(QSizeF(device.pageLayout().paintRectPixels(device.logicalDpiY()).size()) / m_scale),
+      m_bottomMargin(device.pageLayout().marginsPixels(device.logicalDpiY()).bottom()),
+      m_painter(&device)
 {
-    // The editor gives indents in pixels of a 96 dpi screen: the story is
-    // laid out at that resolution, fonts measured there too, and the painter
-    // scales it to the device's.
-    constexpr int dpiEcran = 96;
-    QImage ecran(1, 1, QImage::Format_RGB32);
-    ecran.setDotsPerMeterX(qRound(dpiEcran / 0.0254));
-    ecran.setDotsPerMeterY(qRound(dpiEcran / 0.0254));
-    const QPageLayout page = device.pageLayout();
-    const int dpi = device.logicalDpiY();
-    const qreal echelle = qreal(dpi) / dpiEcran;
-    // The painter's origin is the top left corner of the printable area.
-    const QSizeF corps = QSizeF(page.paintRectPixels(dpi).size()) / echelle;
-    const qreal margeBas = page.marginsPixels(dpi).bottom();
+    m_painter.setPen(Qt::black);
+}
 
-    // A copy laid out on the printable width, no line cut across two pages.
-    const std::unique_ptr<QTextDocument> copie(document.clone());
-    QAbstractTextDocumentLayout *miseEnPage = copie->documentLayout();
-    miseEnPage->setPaintDevice(&ecran);
+std::unique_ptr<QTextDocument> StoryPagePainter::layOut(const QTextDocument &document) const
+{
+    std::unique_ptr<QTextDocument> copie(document.clone());
+    copie->documentLayout()->setPaintDevice(&m_screen);
     QTextFrameFormat cadre = copie->rootFrame()->frameFormat();
     cadre.setMargin(0);
     copie->rootFrame()->setFrameFormat(cadre);
-    copie->setPageSize(corps);
-    const int pages = copie->pageCount();
+    copie->setPageSize(m_body);
+    return copie;
+}
 
-    QPainter peintre(&device);
-    QFont fontNumero = document.defaultFont();
-    fontNumero.setPointSizeF(10);
-    peintre.setFont(fontNumero);
-    peintre.setPen(Qt::black);
+void StoryPagePainter::paintPage(const QTextDocument &laidOut, int page, int number, int total)
+{
+    if (!m_firstPage)
+        m_device.newPage();
+    m_firstPage = false;
+
+    const qreal haut = m_body.height() * (page - 1);
+    m_painter.save();
+    m_painter.scale(m_scale, m_scale);
+    m_painter.translate(0, -haut);
+    const QRectF surPage(QPointF(0, haut), m_body);
+    m_painter.setClipRect(surPage);
     QAbstractTextDocumentLayout::PaintContext contexte;
     contexte.palette.setColor(QPalette::Text, Qt::black);
+    // Only the lines of this page: one that starts on the next page may
+    // touch this one's edge by a rounding, and would be written twice in
+    // the file, hidden by the clip but found by a search or a copy.
+    contexte.clip = surPage.adjusted(0, 0.5, 0, -0.5);
+    laidOut.documentLayout()->draw(&m_painter, contexte);
+    m_painter.restore();
+
+    if (number > 0) {
+        QFont fontNumero = laidOut.defaultFont();
+        fontNumero.setPointSizeF(10);
+        m_painter.setFont(fontNumero);
+        const QRectF bas(0, m_body.height() * m_scale, m_body.width() * m_scale, m_bottomMargin / 2);
+        m_painter.drawText(bas, Qt::AlignCenter, QStringLiteral("%1/%2").arg(number).arg(total));
+    }
+}
+
+int paintStory(const QTextDocument &document, QPagedPaintDevice &device)
+{
+    StoryPagePainter peintre(device);
+    const std::unique_ptr<QTextDocument> miseEnPage = peintre.layOut(document);
+    const int pages = miseEnPage->pageCount();
     // The pages chosen in the printer dialog ("2-3"), all when none.
     const QPageRanges choisies = device.pageRanges();
-    bool premiere = true;
     for (int numero = 1; numero <= pages; ++numero) {
-        if (!choisies.isEmpty() && !choisies.contains(numero))
-            continue;
-        if (!premiere)
-            device.newPage();
-        premiere = false;
-        const qreal haut = corps.height() * (numero - 1);
-        peintre.save();
-        peintre.scale(echelle, echelle);
-        peintre.translate(0, -haut);
-        const QRectF surPage(QPointF(0, haut), corps);
-        peintre.setClipRect(surPage);
-        // Only the lines of this page: one that starts on the next page may
-        // touch this one's edge by a rounding, and would be written twice in
-        // the file, hidden by the clip but found by a search or a copy.
-        contexte.clip = surPage.adjusted(0, 0.5, 0, -0.5);
-        miseEnPage->draw(&peintre, contexte);
-        peintre.restore();
-        if (pages > 1) {
-            const QRectF bas(0, corps.height() * echelle, corps.width() * echelle, margeBas / 2);
-            peintre.drawText(bas, Qt::AlignCenter, QStringLiteral("%1/%2").arg(numero).arg(pages));
-        }
+        if (choisies.isEmpty() || choisies.contains(numero))
+            peintre.paintPage(*miseEnPage, numero, pages > 1 ? numero : 0, pages);
     }
     return pages;
 }
 
-QByteArray storyPdf(const QTextDocument &document, const QString &title)
+QByteArray storyPagesPdf(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint)
 {
     QByteArray pdf;
     QBuffer tampon(&pdf);
@@ -92,7 +110,12 @@ QByteArray storyPdf(const QTextDocument &document, const QString &title)
         ecrivain.setPageLayout(storyPageLayout());
         ecrivain.setTitle(title);
         ecrivain.setCreator(QStringLiteral("Fablotin"));
-        paintStory(document, ecrivain);
+        paint(ecrivain);
     }
     return pdf;
+}
+
+QByteArray storyPdf(const QTextDocument &document, const QString &title)
+{
+    return storyPagesPdf(title, [&document](QPagedPaintDevice &device) { paintStory(document, device); });
 }

@@ -92,44 +92,11 @@ std::unique_ptr<QTextDocument> story(int lines)
     return document;
 }
 
-struct Word {
-    int page = 0;
-    QRectF box; // in points, from the page's top left corner
-    QString text;
-};
-
-// Every word of the file with its box, as pdftotext -bbox gives them.
-QList<Word> wordsOf(const QString &pdf)
-{
-    const QString html = PdfTools::run(QStringLiteral("pdftotext"),
-                                       {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
-                                 .value_or(QString());
-    static const QRegularExpression tag(QStringLiteral(
-            R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Word> words;
-    int page = 0;
-    for (const QRegularExpressionMatch &match : tag.globalMatch(html)) {
-        if (match.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        words.append({page, QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
-                                   QPointF(match.captured(3).toDouble(), match.captured(4).toDouble())),
-                      match.captured(5)});
-    }
-    return words;
-}
-
-Word find(const QList<Word> &words, const QString &text)
-{
-    for (const Word &word : words) {
-        if (word.text == text)
-            return word;
-    }
-    return {};
-}
-
 } // namespace
+
+using PdfTools::find;
+using PdfTools::Word;
+using PdfTools::wordsOf;
 
 class TstPrint : public QObject
 {
