@@ -3,6 +3,7 @@
 #include "classsettings.h"
 #include "editeurtrame.h"
 #include "folderchooser.h"
+#include "recueilclasse.h"
 #include "services.h"
 #include "storytemplate.h"
 #include "templatecheck.h"
@@ -159,6 +160,8 @@ void EspaceEnseignant::setupTrames()
 void EspaceEnseignant::setupBas()
 {
     Btn_Aide = bouton(this, "Btn_Aide", QStringLiteral("&Aide"), QStringLiteral("Aide de l'espace enseignant"));
+    Btn_Recueil = bouton(this, "Btn_Recueil", QStringLiteral("&Recueil de la classe…"),
+                         QStringLiteral("Recueil de la classe"));
     Btn_Fermer = bouton(this, "Btn_Fermer", QStringLiteral("&Fermer"), QStringLiteral("Fermer l'espace enseignant"));
 }
 
@@ -202,11 +205,10 @@ void EspaceEnseignant::setupDisposition()
     boutonsTrames->addWidget(Btn_Actualiser);
     colonne->addLayout(boutonsTrames);
 
-    // The row of the window's own buttons keeps room before "Fermer" for
-    // those still to come.
     auto *bas = new QHBoxLayout;
     bas->setObjectName(QStringLiteral("Boutons_Bas"));
     bas->addWidget(Btn_Aide);
+    bas->addWidget(Btn_Recueil);
     bas->addStretch(1);
     bas->addWidget(Btn_Fermer);
 
@@ -247,6 +249,9 @@ void EspaceEnseignant::setupConnexions()
     connect(Btn_Actualiser, &QPushButton::clicked, this, &EspaceEnseignant::actualiseTrames);
 
     connect(Btn_Aide, &QPushButton::clicked, this, &EspaceEnseignant::afficheAide);
+    // The book takes its stories from the folders in the boxes, saved or not.
+    connect(Btn_Recueil, &QPushButton::clicked, this,
+            [this] { showClassBook(this, reglagesSaisis(), CheminProgramme); });
     connect(Btn_Fermer, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -69,5 +69,6 @@ private:
     QPushButton *Btn_Actualiser = nullptr;
 
     QPushButton *Btn_Aide = nullptr;
+    QPushButton *Btn_Recueil = nullptr;
     QPushButton *Btn_Fermer = nullptr;
 };

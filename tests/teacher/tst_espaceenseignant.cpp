@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -227,6 +228,32 @@ private slots:
         for (const QString &sujet : {u"----"_qs, u"Les vérifications"_qs, u"fablotin.ini"_qs,
                                      u"Bibliothèque de la classe"_qs, u"Où vont les récits"_qs})
             QVERIFY2(texte.contains(sujet), qPrintable(sujet));
+    }
+
+    // The class book gathers the stories of the library typed in the box,
+    // saved or not.
+    void classBookFromTheLibraryInTheBox()
+    {
+        FakeServices services;
+        QTemporaryDir programme, bibliotheque;
+        QFile recit(bibliotheque.filePath(u"Tom_3A.rtf"_qs));
+        QVERIFY(recit.open(QIODevice::WriteOnly));
+        recit.write("{\\rtf1\\ansi Un chat.\\par Texte r\\'e9alis\\'e9 par Tom}");
+        recit.close();
+        Espace espace(programme.path());
+        QTest::keyClicks(espace.w<QLineEdit>("Saisie_DossierBibliotheque"), bibliotheque.path());
+        QStringList listes;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *recueil = QApplication::activeModalWidget();
+            QVERIFY(recueil && recueil->objectName() == u"RecueilClasse");
+            auto *liste = recueil->findChild<QTreeWidget *>(u"listeRecits"_qs);
+            QVERIFY(liste);
+            for (int i = 0; i < liste->topLevelItemCount(); ++i)
+                listes << liste->topLevelItem(i)->text(0);
+            recueil->close();
+        });
+        espace.clique("Btn_Recueil");
+        QCOMPARE(listes, QStringList{u"Tom"_qs});
     }
 
     void namesEveryControl()
