@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "imagelist.h"
 #include "longlines.h"
+#include "questionlook.h"
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
@@ -212,9 +213,9 @@ void Fablotin::setupQuestion()
 {
     Etiq_Question = new LongLineLabel(this);
     Etiq_Question->setObjectName(QStringLiteral("Etiq_Question"));
-    Etiq_Question->setGeometry(8, 60, 625, 21);
-    Etiq_Question->setTextFormat(Qt::PlainText);
-    Etiq_Question->setFont(arial(9.75, true));
+    Etiq_Question->setGeometry(8, 60, questionWidth, questionLabelHeight);
+    // The look the template checks and the template editor's preview share.
+    setupQuestionLabel(Etiq_Question);
     // A screen reader reads the question itself: with no name of its own the
     // label is named by its text, and each new text is announced as a change
     // of name.
@@ -222,9 +223,8 @@ void Fablotin::setupQuestion()
 
     Liste_Reponses = new QListWidget(this);
     Liste_Reponses->setObjectName(QStringLiteral("Liste_Réponses"));
-    Liste_Reponses->setGeometry(8, 84, 625, 258);
-    Liste_Reponses->setFont(arial(9.75, false));
-    Liste_Reponses->setItemDelegate(new LongLineDelegate(Liste_Reponses));
+    Liste_Reponses->setGeometry(8, 84, questionWidth, proposalListHeight);
+    setupProposalList(Liste_Reponses);
     Liste_Reponses->setAccessibleName(QStringLiteral("Propositions"));
 }
 
