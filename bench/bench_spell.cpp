@@ -10,7 +10,8 @@
 #include "dictionaryfiles.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
-#include "spellhighlighter.h"
+#include "aidshighlighter.h"
+#include "spellingprovider.h"
 #include "spellwords.h"
 
 #include <QFile>
@@ -120,7 +121,8 @@ void BM_KeystrokeInTenThousandWords(benchmark::State &state)
             cursor.insertText(story(50));
         }
     }
-    SpellHighlighter highlighter(&document, checker);
+    SpellingProvider spelling(checker);
+    AidsHighlighter highlighter(&document, {&spelling});
     highlighter.rehighlight();
     QTextCursor cursor(document.findBlockByNumber(100));
     cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor, 20);

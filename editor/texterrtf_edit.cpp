@@ -9,12 +9,12 @@
 #include "globals.h"
 #include "printpreview.h"
 #include "readaloud.h"
+#include "writingaids.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "script.h"
 #include "selectionformat.h"
 #include "services.h"
-#include "spelling.h"
 #include "storyprint.h"
 #include "windowframe.h"
 
@@ -226,7 +226,7 @@ void TexteRTF_Edit::setupControls()
     Saisie_texte->setFont(arial);
     Saisie_texte->document()->setDefaultFont(arial);
     connect(Saisie_texte, &QTextEdit::textChanged, this, [this] { Modifie = true; });
-    attachSpelling(Saisie_texte);
+    m_aides = WritingAids::attach(Saisie_texte);
     attachWholePaste(Saisie_texte);
 
     Coche_CopieBibliothèque = new QCheckBox(
@@ -688,7 +688,7 @@ void TexteRTF_Edit::Toolbar_validation_ButtonClick(const QString &key)
 void TexteRTF_Edit::Toolbar_outils_ButtonClick(const QString &key)
 {
     if (key == u"Btn_Lire")
-        lireAVoixHaute();
+        m_aides->readAloud();
     else if (key == u"Btn_Imprimer")
         showPrintPreview(*Saisie_texte->document(), this);
     else if (key == u"Btn_PDF")
@@ -786,59 +786,8 @@ void TexteRTF_Edit::setupLecture()
     const QList<QAction *> outils = Toolbar_outils->actions();
     const auto lire = std::find_if(outils.cbegin(), outils.cend(),
                                    [](const QAction *action) { return action->objectName() == u"Btn_Lire"; });
-    m_boutonLire = *lire;
-    m_lecture->addButton(m_boutonLire, QStringLiteral("Lire à voix haute"));
-    connect(m_lecture, &ReadAloud::sentenceStarted, this, &TexteRTF_Edit::montrePhraseLue);
-    connect(m_lecture, &ReadAloud::finished, this, &TexteRTF_Edit::finLecture);
-    // The sentences are places in the text: a change to it ends the reading.
-    connect(Saisie_texte->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
-        if (removed > 0 || added > 0)
-            m_lecture->stop();
-    });
-}
-
-// The selection, or from the caret to the end; the same button stops. With
-// the caret at the end of the text (where it is when the editor opens), the
-// whole text.
-void TexteRTF_Edit::lireAVoixHaute()
-{
-    if (m_lecture->isReading()) {
-        m_lecture->stop();
-        return;
-    }
-    const QString texte = Saisie_texte->document()->toRawText();
-    m_avantLecture = Saisie_texte->textCursor();
-    m_debutLecture = m_avantLecture.hasSelection() ? m_avantLecture.selectionStart() : m_avantLecture.position();
-    const int fin = m_avantLecture.hasSelection() ? m_avantLecture.selectionEnd() : int(texte.size());
-    if (!m_avantLecture.hasSelection() && QStringView(texte).mid(m_debutLecture).trimmed().isEmpty())
-        m_debutLecture = 0;
-    // While the sentences are selected one after the other, a key pressed
-    // must not replace them.
-    Saisie_texte->setReadOnly(true);
-    m_lecture->read(m_boutonLire, texte.mid(m_debutLecture, fin - m_debutLecture));
-}
-
-void TexteRTF_Edit::montrePhraseLue(Sentence phrase)
-{
-    QTextCursor selection(Saisie_texte->document());
-    selection.setPosition(m_debutLecture + int(phrase.start));
-    selection.setPosition(m_debutLecture + int(phrase.start + phrase.length), QTextCursor::KeepAnchor);
-    Saisie_texte->setTextCursor(selection);
-    Saisie_texte->ensureCursorVisible();
-}
-
-// Read to the end: the pupil's selection comes back. Stopped: the caret waits
-// at the start of the sentence that was being read, where reading again goes
-// on.
-void TexteRTF_Edit::finLecture(bool stopped)
-{
-    Saisie_texte->setReadOnly(false);
-    QTextCursor curseur = m_avantLecture;
-    if (stopped) {
-        curseur = Saisie_texte->textCursor();
-        curseur.setPosition(curseur.selectionStart());
-    }
-    Saisie_texte->setTextCursor(curseur);
+    m_lecture->addButton(*lire, QStringLiteral("Lire à voix haute"));
+    m_aides->readWith(m_lecture, *lire);
 }
 
 QWidget *TexteRTF_Edit::controleTexteActif() const

@@ -3,7 +3,6 @@
 #include "draft.h"
 #include "fontchooser.h"
 #include "imagelist.h"
-#include "sentences.h"
 
 #include <QDialog>
 #include <QMargins>
@@ -21,6 +20,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class ReadAloud;
+class WritingAids;
 
 // The story editor: a small word processor over one RTF file. It takes its
 // parameters from ScriptEchange when it is built, and writes the name it
@@ -75,9 +75,6 @@ private:
     void Toolbar_validation_ButtonClick(const QString &key);
     void Toolbar_outils_ButtonClick(const QString &key);
     void setupLecture();
-    void lireAVoixHaute();
-    void montrePhraseLue(Sentence phrase);
-    void finLecture(bool stopped);
     void police();
     void marges(double ecart);
     void puces();
@@ -135,10 +132,6 @@ private:
     std::unique_ptr<FontChooser> m_dialogPolice;
     FontChooser *m_fontChooser = nullptr;
 
-    // Reading aloud: where the text read starts, and the pupil's selection
-    // before it.
+    WritingAids *m_aides = nullptr;
     ReadAloud *m_lecture = nullptr;
-    QAction *m_boutonLire = nullptr;
-    int m_debutLecture = 0;
-    QTextCursor m_avantLecture;
 };

@@ -13,7 +13,7 @@
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
-#include "spelling.h"
+#include "writingaids.h"
 #include "storyexport.h"
 #include "storylistdialog.h"
 #include "storytemplate.h"
@@ -272,7 +272,7 @@ void Fablotin::setupAnswer()
     Saisie_Recit->setAccessibleName(Etiq[2]->text());
     setColour(Saisie_Recit, QPalette::Text, marine);
     Etiq[2]->setBuddy(Saisie_Recit);
-    attachSpelling(Saisie_Recit);
+    WritingAids::attach(Saisie_Recit);
     attachWholePaste(Saisie_Recit);
 }
 

@@ -1,0 +1,104 @@
+#include "aidshighlighter.h"
+
+#include "markprovider.h"
+
+#include <QElapsedTimer>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+
+AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> providers, std::function<int()> caret)
+    : QSyntaxHighlighter(static_cast<QObject *>(nullptr))
+    , m_providers(std::move(providers))
+    , m_caret(std::move(caret))
+{
+    setParent(document);
+    m_spelling.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    m_spelling.setUnderlineColor(Qt::red);
+    m_grammar.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    m_grammar.setUnderlineColor(Qt::blue);
+    // Before Qt's own handler, which marks the changed paragraphs at once.
+    connect(document, &QTextDocument::contentsChange, this, &AidsHighlighter::contentsChanged);
+    setDocument(document);
+
+    m_slices.setSingleShot(true);
+    m_slices.setInterval(0);
+    connect(&m_slices, &QTimer::timeout, this, &AidsHighlighter::nextSlice);
+    for (MarkProvider *provider : std::as_const(m_providers)) {
+        connect(provider, &MarkProvider::changed, this, &AidsHighlighter::recheckAll);
+        connect(provider, &MarkProvider::paragraphChecked, this, &AidsHighlighter::recheckText);
+    }
+}
+
+// Qt's highlighter takes its marks off the document as it goes, which the
+// document announces: not to this part of it, already gone by then.
+AidsHighlighter::~AidsHighlighter()
+{
+    if (QTextDocument *text = document())
+        disconnect(text, nullptr, this, nullptr);
+}
+
+void AidsHighlighter::recheckAll()
+{
+    recheckFrom(0);
+}
+
+void AidsHighlighter::recheckFrom(int block)
+{
+    m_next = m_next < 0 ? block : std::min(m_next, block);
+    m_slices.start();
+}
+
+void AidsHighlighter::contentsChanged(int from, int, int added)
+{
+    if (added <= bulkChars)
+        return;
+    m_bulk = true;
+    recheckFrom(document()->findBlock(from).blockNumber());
+}
+
+void AidsHighlighter::nextSlice()
+{
+    m_bulk = false;
+    // New marks are not a change of the text: the document keeps quiet, so
+    // that its box does not report one (the editor would count it as the
+    // pupil's). Its layout still repaints.
+    const QSignalBlocker quiet(document());
+    QElapsedTimer clock;
+    clock.start();
+    QTextBlock block = document()->findBlockByNumber(m_next);
+    while (block.isValid() && clock.elapsed() < sliceMs) {
+        rehighlightBlock(block);
+        block = block.next();
+    }
+    m_next = block.isValid() ? block.blockNumber() : -1;
+    if (m_next >= 0)
+        m_slices.start();
+}
+
+// A late answer (grammar): the paragraphs that still hold that text.
+void AidsHighlighter::recheckText(const QString &paragraph)
+{
+    const QSignalBlocker quiet(document());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.length() - 1 == paragraph.size() && block.text() == paragraph)
+            rehighlightBlock(block);
+    }
+}
+
+void AidsHighlighter::highlightBlock(const QString &text)
+{
+    if (m_bulk)
+        return;
+    const qsizetype caret = m_caret ? m_caret() - currentBlock().position() : -1;
+    // Grammar first: spelling's marks go over it where they meet.
+    for (const MarkKind kind : {MarkKind::Grammar, MarkKind::Spelling}) {
+        const QTextCharFormat &format = kind == MarkKind::Spelling ? m_spelling : m_grammar;
+        for (MarkProvider *provider : std::as_const(m_providers)) {
+            if (provider->kind() != kind)
+                continue;
+            for (const Mark &mark : provider->marks(text, caret))
+                setFormat(int(mark.start), int(mark.length), format);
+        }
+    }
+}

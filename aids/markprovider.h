@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A writing aid that marks a paragraph's text (spelling, grammar, whatever
+// comes next) and offers corrections for its marks. The text boxes meet the
+// aids through WritingAids only; tests install stand-ins with
+// setMarkProviders.
+
+enum class MarkKind { Spelling, Grammar };
+
+// Where a mark lies in a paragraph.
+struct Mark {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool operator==(const Mark &) const = default;
+};
+
+// What the menu offers on a mark: a title line (a message, possibly empty),
+// replacements best first, and whether "Ignorer" applies.
+struct Correction {
+    Mark where;
+    QString message;
+    QStringList suggestions;
+    bool ignorable = false;
+};
+
+class MarkProvider : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual MarkKind kind() const = 0;
+    // The first box showed: time to load (a dictionary, a child process),
+    // never on the user-interface thread's time.
+    virtual void start() = 0;
+    // Empty while the aid works or is on its way; otherwise the greyed line
+    // the menu shows ("Correcteur orthographique indisponible").
+    virtual QString unavailable() const = 0;
+    // The marks of a paragraph as known now. caret is where the pupil types
+    // in it, or -1. An aid that answers later asks for the rest here and
+    // tells with paragraphChecked.
+    virtual QList<Mark> marks(const QString &paragraph, qsizetype caret) = 0;
+    // The correction offered at position of a paragraph, if a mark is there.
+    virtual std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) = 0;
+    // "Ignorer" on the marked text.
+    virtual void ignore(const QString &) {}
+
+signals:
+    // Every paragraph must be marked again (a dictionary came, a word was
+    // ignored).
+    void changed();
+    // New marks are known for paragraphs of this text.
+    void paragraphChecked(const QString &paragraph);
+};
+
+// Installs the aids every box gets, in the order their menu entries come
+// (not owned); an empty list goes back to the real ones.
+void setMarkProviders(const QList<MarkProvider *> &providers);
+// The aids installed, or the real ones, made on first call and owned by the
+// application.
+QList<MarkProvider *> markProviders();

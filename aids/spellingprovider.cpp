@@ -1,0 +1,55 @@
+#include "spellingprovider.h"
+
+#include "spellchecker.h"
+#include "spellwords.h"
+
+SpellingProvider::SpellingProvider(SpellChecker &checker, QObject *parent)
+    : MarkProvider(parent)
+    , m_checker(checker)
+{
+    connect(&checker, &SpellChecker::changed, this, &MarkProvider::changed);
+}
+
+void SpellingProvider::start()
+{
+    m_checker.load();
+}
+
+QString SpellingProvider::unavailable() const
+{
+    return m_checker.state() == SpellChecker::State::Missing ? QStringLiteral("Correcteur orthographique indisponible")
+                                                             : QString();
+}
+
+QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret)
+{
+    QList<Mark> wrong;
+    if (m_checker.state() != SpellChecker::State::Ready)
+        return wrong;
+    for (const WordSpan &word : wordsOf(paragraph)) {
+        const QStringView spelt = QStringView(paragraph).mid(word.start, word.length);
+        if (m_checker.isCorrect(spelt))
+            continue;
+        wrong.append({word.start, word.length});
+        // The word being typed is not worth correcting ahead.
+        if (caret < word.start || caret > word.end())
+            m_checker.suggestAhead(spelt);
+    }
+    return wrong;
+}
+
+std::optional<Correction> SpellingProvider::correctionAt(const QString &paragraph, qsizetype position)
+{
+    const WordSpan span = wordAt(paragraph, position);
+    if (span.length == 0 || m_checker.state() != SpellChecker::State::Ready)
+        return std::nullopt;
+    const QStringView word = QStringView(paragraph).mid(span.start, span.length);
+    if (m_checker.isCorrect(word))
+        return std::nullopt;
+    return Correction{{span.start, span.length}, QString(), m_checker.suggestions(word), true};
+}
+
+void SpellingProvider::ignore(const QString &word)
+{
+    m_checker.acceptWords(word);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "markprovider.h"
+
+class SpellChecker;
+
+// Spelling as a writing aid: the words SpellChecker does not know, with its
+// suggestions and "Ignorer".
+class SpellingProvider final : public MarkProvider
+{
+    Q_OBJECT
+public:
+    explicit SpellingProvider(SpellChecker &checker, QObject *parent = nullptr);
+
+    MarkKind kind() const override { return MarkKind::Spelling; }
+    void start() override;
+    QString unavailable() const override;
+    QList<Mark> marks(const QString &paragraph, qsizetype caret) override;
+    std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;
+    void ignore(const QString &word) override;
+
+private:
+    SpellChecker &m_checker;
+};

@@ -1,0 +1,287 @@
+#include "aidshighlighter.h"
+#include "markprovider.h"
+#include "writingaids.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// An aid that marks every occurrence of one word and offers fixed
+// corrections for it; a grammar one may answer later, as the real one does.
+class StandIn final : public MarkProvider
+{
+public:
+    StandIn(MarkKind kind, QString word, QString message, QStringList suggestions)
+        : m_kind(kind), m_word(std::move(word)), m_message(std::move(message)), m_suggestions(std::move(suggestions))
+    {
+    }
+
+    MarkKind kind() const override { return m_kind; }
+    void start() override { ++started; }
+    QString unavailable() const override { return absent; }
+    QList<Mark> marks(const QString &paragraph, qsizetype) override
+    {
+        if (!paragraph.isEmpty())
+            ++asked;
+        QList<Mark> found;
+        if (!answers)
+            return found;
+        for (qsizetype at = paragraph.indexOf(m_word); at >= 0; at = paragraph.indexOf(m_word, at + 1))
+            found.append({at, m_word.size()});
+        return found;
+    }
+    std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override
+    {
+        for (const Mark &mark : marks(paragraph, -1)) {
+            if (position >= mark.start && position <= mark.start + mark.length)
+                return Correction{mark, m_message, m_suggestions, m_kind == MarkKind::Spelling};
+        }
+        return std::nullopt;
+    }
+    void ignore(const QString &word) override { ignored << word; }
+    // The answers come now, for paragraphs of this text.
+    void answer(const QString &paragraph)
+    {
+        answers = true;
+        emit paragraphChecked(paragraph);
+    }
+    void allAgain() { emit changed(); }
+
+    int started = 0;
+    int asked = 0; // paragraphs with text asked about
+    bool answers = true;
+    QString absent;
+    QStringList ignored;
+
+private:
+    MarkKind m_kind;
+    QString m_word;
+    QString m_message;
+    QStringList m_suggestions;
+};
+
+// The wavy underlines of a paragraph: start, length and colour of each.
+struct Wave {
+    int start;
+    int length;
+    QColor colour;
+    bool operator==(const Wave &) const = default;
+};
+
+QList<Wave> wavesOf(const QTextBlock &block)
+{
+    QList<Wave> waves;
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+            waves.append({range.start, range.length, range.format.underlineColor()});
+    }
+    return waves;
+}
+
+} // namespace
+
+// One text box with its aids, as a pupil types in it: marks from two aids in
+// one paragraph, the menu from the mouse and from the keyboard, a correction
+// taken and undone.
+class TstWritingAids : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        spelling = std::make_unique<StandIn>(MarkKind::Spelling, u"chatt"_qs, QString(),
+                                             QStringList{u"chat"_qs, u"chatte"_qs});
+        grammar = std::make_unique<StandIn>(MarkKind::Grammar, u"mange"_qs,
+                                            u"Accord avec le sujet « Les chats »."_qs, QStringList{u"mangent"_qs});
+        setMarkProviders({spelling.get(), grammar.get()});
+        box = std::make_unique<QTextEdit>();
+        aids = WritingAids::attach(box.get());
+        box->resize(400, 200);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    }
+    void cleanup()
+    {
+        box.reset();
+        setMarkProviders({});
+    }
+
+    void startsOnceShown()
+    {
+        QTRY_COMPARE(spelling->started, 1);
+        QCOMPARE(grammar->started, 1);
+    }
+
+    void marksSideBySide()
+    {
+        QTest::keyClicks(box.get(), u"Les chatt mange."_qs);
+        QCOMPARE(wavesOf(box->document()->firstBlock()),
+                 (QList<Wave>{{4, 5, QColor(Qt::red)}, {10, 5, QColor(Qt::blue)}}));
+    }
+
+    // Where both mark the same letters, spelling shows.
+    void spellingOverGrammar()
+    {
+        grammar = std::make_unique<StandIn>(MarkKind::Grammar, u"Les chatt"_qs, u"Accord"_qs, QStringList{});
+        setMarkProviders({spelling.get(), grammar.get()});
+        QTextEdit other;
+        WritingAids::attach(&other);
+        QTest::keyClicks(&other, u"Les chatt"_qs);
+        QCOMPARE(wavesOf(other.document()->firstBlock()),
+                 (QList<Wave>{{0, 4, QColor(Qt::blue)}, {4, 5, QColor(Qt::red)}}));
+    }
+
+    void lateAnswersMarkTheirParagraphs()
+    {
+        grammar->answers = false;
+        box->setPlainText(u"Les chats mange.\nIl pleut.\nLes chats mange."_qs);
+        QVERIFY(wavesOf(box->document()->firstBlock()).isEmpty());
+        grammar->answer(u"Les chats mange."_qs);
+        QCOMPARE(wavesOf(box->document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
+        QVERIFY(wavesOf(box->document()->findBlockByNumber(1)).isEmpty());
+        QCOMPARE(wavesOf(box->document()->lastBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
+    }
+
+    void menu_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("right click") << u"souris"_qs;
+        QTest::newRow("Menu key") << u"Menu"_qs;
+        QTest::newRow("Shift+F10") << u"Maj+F10"_qs;
+    }
+
+    // The same corrections from the mouse and from the keyboard, which opens
+    // the menu at the caret with the first correction ready for Enter.
+    void menu()
+    {
+        QFETCH(QString, how);
+        box->setPlainText(u"Les chatt mange."_qs);
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(12);
+        box->setTextCursor(caret);
+        QString active;
+        QPoint shownAt;
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                captions << (action->isSeparator() ? u"--"_qs
+                                                   : action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs));
+            active = menu->activeAction() ? menu->activeAction()->text() : QString();
+            shownAt = menu->pos();
+            menu->close();
+        });
+        // The right click as the window system sends it: a context menu
+        // event to the viewport. The keys go through Qt's own handling.
+        if (how == u"souris") {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, box->cursorRect(caret).center(),
+                                    box->viewport()->mapToGlobal(box->cursorRect(caret).center()));
+            QApplication::sendEvent(box->viewport(), &event);
+        } else if (how == u"Menu") {
+            QTest::keyClick(box.get(), Qt::Key_Menu);
+        } else {
+            QTest::keyClick(box.get(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QCOMPARE(captions.mid(0, 3),
+                 (QStringList{u"Accord avec le sujet « Les chats ». (grisé)"_qs, u"mangent"_qs, u"--"_qs}));
+        // The usual edit actions follow.
+        QVERIFY2(captions.size() > 4, qPrintable(captions.join(u" | ")));
+        const QPoint caretOnScreen = box->viewport()->mapToGlobal(box->cursorRect(caret).center());
+        QCOMPARE(shownAt, caretOnScreen);
+        if (how != u"souris")
+            QCOMPARE(active, u"mangent"_qs);
+    }
+
+    void correctionTakenThenUndone()
+    {
+        QTest::keyClicks(box.get(), u"Les chatt mange."_qs);
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(6);
+        box->setTextCursor(caret);
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(box.get(), Qt::Key_Menu);
+        QCOMPARE(box->toPlainText(), u"Les chat mange."_qs);
+        QTest::keyClick(box.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), u"Les chatt mange."_qs);
+    }
+
+    void ignoreGoesToTheAid()
+    {
+        box->setPlainText(u"Les chatt."_qs);
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(5);
+        box->setTextCursor(caret);
+        QTimer::singleShot(0, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions()) {
+                if (action->text() == u"Ignorer")
+                    action->trigger();
+            }
+            menu->close();
+        });
+        QTest::keyClick(box.get(), Qt::Key_Menu);
+        QCOMPARE(spelling->ignored, QStringList{u"chatt"_qs});
+    }
+
+    void unavailableAidIsGreyed()
+    {
+        grammar->absent = u"Correcteur grammatical indisponible"_qs;
+        box->setPlainText(u"Les chats mange."_qs);
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                captions << action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs);
+            menu->close();
+        });
+        QTest::keyClick(box.get(), Qt::Key_Menu);
+        QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
+    }
+
+    // A long text put in at once is marked afterwards, in slices, and all of
+    // it in the end; so is everything again when an aid says so.
+    void longTextMarkedInTheBackground()
+    {
+        QStringList paragraphs;
+        for (int i = 0; i < 3000; ++i)
+            paragraphs << u"Les chatt mange des croquettes et boivent du lait tous les matins."_qs;
+        spelling->asked = 0;
+        box->setPlainText(paragraphs.join(u'\n'));
+        QCOMPARE(spelling->asked, 0);
+        QVERIFY(aids->highlighter().checking());
+        QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
+        QCOMPARE(wavesOf(box->document()->lastBlock()).size(), 2);
+
+        spelling->asked = 0;
+        spelling->allAgain();
+        QCOMPARE(spelling->asked, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
+        QCOMPARE(spelling->asked, 3000);
+    }
+
+private:
+    std::unique_ptr<StandIn> spelling;
+    std::unique_ptr<StandIn> grammar;
+    std::unique_ptr<QTextEdit> box;
+    WritingAids *aids = nullptr;
+};
+
+QTEST_MAIN(TstWritingAids)
+#include "tst_writingaids.moc"
