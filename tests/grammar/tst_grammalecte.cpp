@@ -15,6 +15,7 @@ class TstGrammalecte : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void checkBeforeReadyIsAnswered();
     void mistakes_data();
     void mistakes();
     void correctSentences_data();
@@ -44,6 +45,24 @@ void TstGrammalecte::initTestCase()
     QCOMPARE(m_checker->state(), GrammarProvider::State::Starting);
     QTRY_COMPARE_WITH_TIMEOUT(m_checker->state(), GrammarProvider::State::Ready, 20000);
     QCOMPARE(m_checker->reason(), QString());
+}
+
+// The pupil may type before the checker is loaded: that paragraph is
+// checked once it is.
+void TstGrammalecte::checkBeforeReadyIsAnswered()
+{
+    GrammarChecker checker(realSetup());
+    Heard heard(checker);
+    checker.check(1, u"ils mange"_qs);
+    checker.start();
+    checker.check(2, u"il sont"_qs);
+    QCOMPARE(checker.state(), GrammarProvider::State::Starting);
+    const auto first = heard.answerFor(1, 20000);
+    QVERIFY(first);
+    QCOMPARE(first->errors.size(), 2);
+    const auto second = heard.answerFor(2);
+    QVERIFY(second);
+    QCOMPARE(second->errors.size(), 2);
 }
 
 QList<GrammarError> TstGrammalecte::errorsOf(const QString &text)
@@ -192,7 +211,7 @@ void TstGrammalecte::newerCheckMakesTheOlderStale()
 // sentence after it still checked.
 void TstGrammalecte::keyHeldDownIsCheckedQuickly()
 {
-    const QString paragraph = QString(8000, u'a') + u". Les chat mange."_qs;
+    const QString paragraph = QString(19000, u'a') + u". Les chat mange."_qs;
     const QList<GrammarError> errors = errorsOf(paragraph);
     QCOMPARE(m_checker->state(), GrammarProvider::State::Ready);
     QCOMPARE(errors.size(), 1);
