@@ -55,6 +55,9 @@ def load_grammalecte():
     checker = grammalecte.GrammarChecker("fr")
     engine = checker.getGCEngine()
     engine.setOptions(TYPOGRAPHY_OFF)
+    # The first check reads the rules (half a second): done now, so that
+    # the pupil's first paragraph is as quick as the others.
+    list(engine.parse("Les chat mange.", "FR"))
     return engine, getattr(engine, "version", "")
 
 
