@@ -23,7 +23,7 @@ Q_LOGGING_CATEGORY(grammarLog, "fablotin.grammar")
 
 // A line longer than any answer to a paragraph of maxParagraphLength: the
 // child is not speaking the protocol.
-constexpr qint64 maxAnswerLength = 16 * 1024 * 1024;
+constexpr qint64 maxAnswerLength = qint64(16) * 1024 * 1024;
 
 QString findPython()
 {

@@ -42,8 +42,10 @@ public:
     // fablotin_grammaire.py beside the program.
     static QString defaultScript();
     // Grammalecte's time grows with a paragraph's length (about 30 ms for
-    // 1,000 characters): a longer one is answered at once, with no mistake.
-    static constexpr qsizetype maxParagraphLength = 20'000;
+    // 1,000 characters of a story, and faster than the length for some runs
+    // of punctuation: 1 s for 10,000 characters of "! "): a longer one is
+    // answered at once, with no mistake.
+    static constexpr qsizetype maxParagraphLength = 10'000;
 
     State state() const override { return m_state; }
     QString reason() const override;

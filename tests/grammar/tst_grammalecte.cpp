@@ -207,15 +207,22 @@ void TstGrammalecte::newerCheckMakesTheOlderStale()
 }
 
 // A run of one letter (a key held down) costs Grammalecte the square of its
-// length; it must be answered long before the checker gives up, and the
-// sentence after it still checked.
+// length; it is left out, and the sentence after it still checked.
 void TstGrammalecte::keyHeldDownIsCheckedQuickly()
 {
-    const QString paragraph = QString(19000, u'a') + u". Les chat mange."_qs;
-    const QList<GrammarError> errors = errorsOf(paragraph);
-    QCOMPARE(m_checker->state(), GrammarProvider::State::Ready);
-    QCOMPARE(errors.size(), 1);
-    QCOMPARE(paragraph.mid(errors[0].start, errors[0].end - errors[0].start), u"chat"_qs);
+    // Grammalecte alone takes seconds over this run.
+    GrammarChecker::Setup impatient = realSetup();
+    impatient.checkTimeout = std::chrono::milliseconds(1000);
+    GrammarChecker checker(impatient);
+    Heard heard(checker);
+    checker.start();
+    const QString paragraph = QString(9000, u'a') + u". Les chat mange."_qs;
+    checker.check(1, paragraph);
+    const auto answer = heard.answerFor(1, 20000);
+    QVERIFY(answer);
+    QCOMPARE(checker.state(), GrammarProvider::State::Ready);
+    QCOMPARE(answer->errors.size(), 1);
+    QCOMPARE(paragraph.mid(answer->errors[0].start, answer->errors[0].end - answer->errors[0].start), u"chat"_qs);
 }
 
 void TstGrammalecte::overlongParagraphIsLeftUnmarked()

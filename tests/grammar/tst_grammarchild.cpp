@@ -166,8 +166,8 @@ void TstGrammarChild::killedMidCheck()
     Heard heard(checker);
     checker.start();
     QTRY_COMPARE_WITH_TIMEOUT(checker.state(), State::Ready, 20000);
-    QString paragraph; // about half a second of Grammalecte's work
-    while (paragraph.size() < 15'000)
+    QString paragraph; // about a third of a second of Grammalecte's work
+    while (paragraph.size() < 9'000)
         paragraph += u"Les chat mange des souris. "_qs;
     checker.check(1, paragraph);
     QTest::qWait(100);
