@@ -164,7 +164,8 @@ void GrammarChecker::launch()
     connect(m_child, &QProcess::finished, this, [this] { fail("the child process ended"); });
     setState(State::Starting);
     m_deadline.start(m_setup.startTimeout);
-    m_child->start(python, {m_setup.script});
+    // -B: the checker writes no file, not even Python's compiled modules.
+    m_child->start(python, {QStringLiteral("-B"), m_setup.script});
 }
 
 void GrammarChecker::readAnswers()
