@@ -2,7 +2,8 @@
 #
 # `cmake --install` lays out one portable program folder under the prefix
 # (FABLOTIN_INSTALL_BINDIR, "." by default): the executable, the sample
-# templates, Qt's French captions, the French dictionary and the icons. Templates are read from that
+# templates, Qt's French captions, the French dictionary, the grammar
+# checker's script and the icons. Templates are read from that
 # folder and stories written into it, so it must be one the pupils can write.
 # On Linux the desktop entry and the application icon go to the freedesktop
 # places of the same prefix (component "desktop").
@@ -21,6 +22,9 @@ endif()
 if(FABLOTIN_FR_DICTIONARY_FILES)
   install(FILES ${FABLOTIN_FR_DICTIONARY_FILES} DESTINATION ${FABLOTIN_INSTALL_BINDIR}/dictionnaires)
 endif()
+
+# The grammar checker's script, run by python3 beside the program.
+install(FILES ${FABLOTIN_GRAMMAR_SCRIPT} DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 
 set(FABLOTIN_ICON_PNG ${PROJECT_SOURCE_DIR}/resources/pictures/fablotin.png)
 install(FILES ${FABLOTIN_ICON_PNG} DESTINATION ${FABLOTIN_INSTALL_BINDIR}/icons)
