@@ -86,18 +86,36 @@ void AidsHighlighter::recheckText(const QString &paragraph)
     }
 }
 
+namespace {
+
+// A paragraph's name for the aids, kept by Qt with the paragraph.
+class ParagraphName final : public QTextBlockUserData
+{
+public:
+    explicit ParagraphName(quint64 name) : value(name) {}
+    const quint64 value;
+};
+
+} // namespace
+
 void AidsHighlighter::highlightBlock(const QString &text)
 {
     if (m_bulk)
         return;
     const qsizetype caret = m_caret ? m_caret() - currentBlock().position() : -1;
+    auto *name = static_cast<ParagraphName *>(currentBlockUserData());
+    if (!name) {
+        static quint64 nextName = 0;
+        name = new ParagraphName(++nextName);
+        setCurrentBlockUserData(name);
+    }
     // Grammar first: spelling's marks go over it where they meet.
     for (const MarkKind kind : {MarkKind::Grammar, MarkKind::Spelling}) {
         const QTextCharFormat &format = kind == MarkKind::Spelling ? m_spelling : m_grammar;
         for (MarkProvider *provider : std::as_const(m_providers)) {
             if (provider->kind() != kind)
                 continue;
-            for (const Mark &mark : provider->marks(text, caret))
+            for (const Mark &mark : provider->marks(text, caret, name->value))
                 setFormat(int(mark.start), int(mark.length), format);
         }
     }

@@ -1,5 +1,6 @@
 #include "markprovider.h"
 
+#include "grammarmarks.h"
 #include "spellchecker.h"
 #include "spellingprovider.h"
 
@@ -27,7 +28,10 @@ QList<MarkProvider *> markProviders()
         return installed();
     // Only guards: the application owns the real aids.
     static QPointer<MarkProvider> orthographe;
+    static QPointer<MarkProvider> grammaire;
     if (!orthographe)
         orthographe = new SpellingProvider(SpellChecker::shared(), QCoreApplication::instance());
-    return {orthographe.data()};
+    if (!grammaire)
+        grammaire = new GrammarMarks(QCoreApplication::instance());
+    return {orthographe.data(), grammaire.data()};
 }

@@ -44,9 +44,10 @@ public:
     // the menu shows ("Correcteur orthographique indisponible").
     virtual QString unavailable() const = 0;
     // The marks of a paragraph as known now. caret is where the pupil types
-    // in it, or -1. An aid that answers later asks for the rest here and
-    // tells with paragraphChecked.
-    virtual QList<Mark> marks(const QString &paragraph, qsizetype caret) = 0;
+    // in it, or -1; paragraph names the paragraph for as long as it lives,
+    // whatever its text becomes. An aid that answers later asks for the rest
+    // here and tells with paragraphChecked.
+    virtual QList<Mark> marks(const QString &text, qsizetype caret, quint64 paragraph) = 0;
     // The correction offered at position of a paragraph, if a mark is there.
     virtual std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) = 0;
     // "Ignorer" on the marked text.

@@ -21,7 +21,7 @@ QString SpellingProvider::unavailable() const
                                                              : QString();
 }
 
-QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret)
+QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret, quint64)
 {
     QList<Mark> wrong;
     if (m_checker.state() != SpellChecker::State::Ready)

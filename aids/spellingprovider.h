@@ -15,7 +15,7 @@ public:
     MarkKind kind() const override { return MarkKind::Spelling; }
     void start() override;
     QString unavailable() const override;
-    QList<Mark> marks(const QString &paragraph, qsizetype caret) override;
+    QList<Mark> marks(const QString &paragraph, qsizetype caret, quint64) override;
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;
     void ignore(const QString &word) override;
 

@@ -22,7 +22,7 @@ public:
     MarkKind kind() const override { return MarkKind::Spelling; }
     void start() override {}
     QString unavailable() const override { return {}; }
-    QList<Mark> marks(const QString &paragraph, qsizetype) override
+    QList<Mark> marks(const QString &paragraph, qsizetype, quint64) override
     {
         QList<Mark> marks;
         qsizetype word = 0;

@@ -1,4 +1,6 @@
 #include "aidshighlighter.h"
+#include "fakegrammar.h"
+#include "grammarmarks.h"
 #include "markprovider.h"
 #include "writingaids.h"
 
@@ -28,7 +30,7 @@ public:
     MarkKind kind() const override { return m_kind; }
     void start() override { ++started; }
     QString unavailable() const override { return absent; }
-    QList<Mark> marks(const QString &paragraph, qsizetype) override
+    QList<Mark> marks(const QString &paragraph, qsizetype, quint64) override
     {
         if (!paragraph.isEmpty())
             ++asked;
@@ -41,7 +43,7 @@ public:
     }
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override
     {
-        for (const Mark &mark : marks(paragraph, -1)) {
+        for (const Mark &mark : marks(paragraph, -1, 0)) {
             if (position >= mark.start && position <= mark.start + mark.length)
                 return Correction{mark, m_message, m_suggestions, m_kind == MarkKind::Spelling};
         }
@@ -274,6 +276,56 @@ private slots:
         QCOMPARE(spelling->asked, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
         QCOMPARE(spelling->asked, 3000);
+    }
+
+    // Grammar through its aid: the latest text of a paragraph is sent once
+    // the pupil pauses, its mistakes come back blue, with their corrections.
+    void grammarMarksAfterAPause()
+    {
+        FakeGrammar checker;
+        checker.addMistake(u"mange"_qs, {u"mangent"_qs});
+        GrammarMarks grammaire;
+        setMarkProviders({&grammaire});
+        QTextEdit other;
+        WritingAids::attach(&other);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTest::keyClicks(&other, u"Les chats mange"_qs);
+        QTRY_COMPARE(wavesOf(other.document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
+        // One check for the paragraph typed, its last text.
+        QCOMPARE(checker.asked.size(), 1);
+        QCOMPARE(checker.asked.first().text, u"Les chats mange"_qs);
+
+        QTextCursor caret = other.textCursor();
+        caret.setPosition(12);
+        other.setTextCursor(caret);
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                captions << action->text();
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(&other, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(captions.mid(0, 2), (QStringList{u"Erreur de grammaire."_qs, u"mangent"_qs}));
+        QCOMPARE(other.toPlainText(), u"Les chats mangent"_qs);
+        other.undo();
+        QCOMPARE(other.toPlainText(), u"Les chats mange"_qs);
+
+        // The checker gone: no blue left, and the menu says so.
+        checker.setState(GrammarProvider::State::Unavailable);
+        QTRY_VERIFY(wavesOf(other.document()->firstBlock()).isEmpty());
+        captions.clear();
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                captions << action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs);
+            menu->close();
+        });
+        QTest::keyClick(&other, Qt::Key_Menu);
+        QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
     }
 
 private:

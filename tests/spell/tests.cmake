@@ -3,11 +3,11 @@ fablotin_add_test(tst_spellwords
     LIBS spell LABELS spell)
 fablotin_add_test(tst_spelling
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_spelling.cpp ${CMAKE_CURRENT_LIST_DIR}/fakespeller.h
-    LIBS story editor spell rtf app LABELS spell)
+    LIBS story editor spell grammar rtf app LABELS spell)
 
 # Hostile dictionaries, and a program that ends while its dictionary is stuck.
 add_executable(spellend ${CMAKE_CURRENT_LIST_DIR}/spellend.cpp)
-target_link_libraries(spellend PRIVATE spell fablotin_warnings)
+target_link_libraries(spellend PRIVATE spell Qt6::Widgets fablotin_warnings)
 fablotin_add_test(tst_dictionaries
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dictionaries.cpp
     LIBS spell LABELS spell)

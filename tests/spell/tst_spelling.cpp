@@ -4,6 +4,7 @@
 // French dictionary skip where it is not installed (Debian: hunspell-fr).
 
 #include "fablotin.h"
+#include "fakegrammar.h"
 #include "fakeservices.h"
 #include "fakespeller.h"
 #include "globals.h"
@@ -200,6 +201,8 @@ private slots:
     void init()
     {
         brouillonsDeTest();
+        // A grammar checker that finds nothing: the menus are spelling's.
+        m_grammar = std::make_unique<FakeGrammar>();
         m_dir = std::make_unique<QTemporaryDir>();
         m_folder = m_dir->path() + u'/';
         QVERIFY(write(m_folder + QStringLiteral("trame.txt"), trame));
@@ -209,6 +212,7 @@ private slots:
     {
         SpellChecker::shared().setSearchFolders(SpellChecker::defaultFolders());
         m_dir.reset();
+        m_grammar.reset();
     }
 
     void frenchWords_data()
@@ -559,6 +563,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeGrammar> m_grammar;
     QString m_folder;
 };
 

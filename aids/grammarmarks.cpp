@@ -1,0 +1,92 @@
+#include "grammarmarks.h"
+
+namespace {
+
+// Answers kept: far more paragraphs than a story holds.
+constexpr int answersKept = 5000;
+
+} // namespace
+
+GrammarMarks::GrammarMarks(QObject *parent)
+    : MarkProvider(parent)
+    , m_answers(answersKept)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(pauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &GrammarMarks::send);
+}
+
+GrammarProvider &GrammarMarks::provider()
+{
+    GrammarProvider &installed = grammarProvider();
+    if (m_provider != &installed) {
+        if (m_provider)
+            disconnect(m_provider, nullptr, this, nullptr);
+        m_provider = &installed;
+        m_answers.clear();
+        m_waiting.clear();
+        connect(&installed, &GrammarProvider::checked, this, &GrammarMarks::answered);
+        connect(&installed, &GrammarProvider::stateChanged, this, &GrammarMarks::stateChanged);
+    }
+    return installed;
+}
+
+void GrammarMarks::start()
+{
+    provider().start();
+}
+
+QString GrammarMarks::unavailable() const
+{
+    const GrammarProvider &installed = grammarProvider();
+    return installed.state() == GrammarProvider::State::Unavailable ? installed.reason() : QString();
+}
+
+QList<Mark> GrammarMarks::marks(const QString &text, qsizetype, quint64 paragraph)
+{
+    QList<Mark> found;
+    if (provider().state() == GrammarProvider::State::Unavailable || text.trimmed().isEmpty())
+        return found;
+    if (const QList<GrammarError> *errors = m_answers.object(text)) {
+        for (const GrammarError &error : *errors)
+            found.append({error.start, error.end - error.start});
+        return found;
+    }
+    m_waiting.insert(paragraph, text);
+    m_pause.start();
+    return found;
+}
+
+std::optional<Correction> GrammarMarks::correctionAt(const QString &paragraph, qsizetype position)
+{
+    const QList<GrammarError> *errors = m_answers.object(paragraph);
+    if (!errors || provider().state() == GrammarProvider::State::Unavailable)
+        return std::nullopt;
+    for (const GrammarError &error : *errors) {
+        if (position >= error.start && position <= error.end)
+            return Correction{{error.start, error.end - error.start}, error.message, error.suggestions, false};
+    }
+    return std::nullopt;
+}
+
+// Checks asked before the checker is ready wait in it.
+void GrammarMarks::send()
+{
+    for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
+        provider().check(it.key(), it.value());
+    m_waiting.clear();
+}
+
+void GrammarMarks::answered(quint64, const QString &text, const QList<GrammarError> &errors)
+{
+    m_answers.insert(text, new QList<GrammarError>(errors));
+    emit paragraphChecked(text);
+}
+
+// Ready: what was asked before is asked again. Unavailable: the blue marks go.
+void GrammarMarks::stateChanged()
+{
+    const GrammarProvider::State state = provider().state();
+    if (state == GrammarProvider::State::Ready || state == GrammarProvider::State::Unavailable)
+        emit changed();
+}
