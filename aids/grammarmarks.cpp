@@ -31,10 +31,9 @@ GrammarProvider &GrammarMarks::provider()
     return installed;
 }
 
-void GrammarMarks::start()
-{
-    provider().start();
-}
+// Grammalecte costs most of a second of processor time to load: it starts
+// with the first words the pupil writes, not with the window.
+void GrammarMarks::start() {}
 
 QString GrammarMarks::unavailable() const
 {
@@ -52,6 +51,8 @@ QList<Mark> GrammarMarks::marks(const QString &text, qsizetype, quint64 paragrap
             found.append({error.start, error.end - error.start});
         return found;
     }
+    if (provider().state() == GrammarProvider::State::NotStarted)
+        provider().start();
     m_waiting.insert(paragraph, text);
     m_pause.start();
     return found;

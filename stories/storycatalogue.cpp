@@ -14,7 +14,7 @@ namespace {
 
 // A story is a few pages; a file far larger is listed by its name alone
 // rather than read whole each time the list opens.
-constexpr qint64 maxBytesRead = 2 * 1024 * 1024;
+constexpr qint64 maxBytesRead = qint64(2) * 1024 * 1024;
 constexpr int firstWordsCount = 12;
 
 const QString authorLineStart = QStringLiteral("Texte réalisé par ");
