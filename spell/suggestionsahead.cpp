@@ -33,20 +33,26 @@ qsizetype elisionLength(const QString &word)
 
 } // namespace
 
-QStringList dictionarySuggestions(const Speller &speller, const QString &form)
+QStringList dictionarySuggestions(const Speller &speller, const QString &form, bool thorough)
 {
+    const auto suggest = [&](const QString &word) {
+        return thorough ? speller.thoroughSuggestions(word) : speller.suggestions(word);
+    };
     if (form.size() > maxWordLength)
         return {};
     // The elided word alone is far quicker to correct than the whole, and
     // the pupil's "l'" or "qu'" stays as it was.
     const qsizetype elision = elisionLength(form);
     if (elision > 0 && !speller.isCorrect(form.mid(elision))) {
-        QStringList found = speller.suggestions(form.mid(elision));
+        QStringList found = suggest(form.mid(elision));
         for (QString &s : found)
             s.prepend(form.left(elision));
+        // A word cut by an apostrophe it never had ("l'endemain").
+        if (const QString whole = QString(form).remove(u'\''); speller.isCorrect(whole))
+            found.prepend(whole);
         return found;
     }
-    return speller.suggestions(form);
+    return suggest(form);
 }
 
 // What the worker and its owner share; the worker keeps it alive.
@@ -69,7 +75,7 @@ struct SuggestionsAhead::Shared {
             lock.unlock();
             QStringList found;
             try {
-                found = dictionarySuggestions(*speller, word);
+                found = dictionarySuggestions(*speller, word, true);
             } catch (const std::exception &) {
                 // Out of memory inside the dictionary: no suggestion, and
                 // the program goes on (anything thrown here would end it).
