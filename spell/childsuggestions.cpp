@@ -15,7 +15,7 @@ namespace {
 
 // Sound-alike spellings tried against the dictionary: enough for two changes
 // in a long word, few enough to stay within a millisecond or two.
-constexpr int maxSoundAlikes = 400;
+constexpr int maxSoundAlikes = 120;
 // Candidates returned: the menu shows five once the shown ones are filtered.
 constexpr qsizetype maxReturned = 10;
 
@@ -225,7 +225,7 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
         if (elisions().contains(left) && startsWithVowelSound(right)) {
             const QString elided = left + u'\'';
             candidates.addKnown(elided + right, 0.3);
-            for (const QString &s : soundAlikes(right, 60))
+            for (const QString &s : soundAlikes(right, 30))
                 candidates.addKnown(elided + s, 0.3);
         }
     }

@@ -300,7 +300,7 @@ int editDistance(QStringView a, QStringView b)
             diagonal = above;
         }
     }
-    return row.back();
+    return row[std::size_t(b.size())];
 }
 
 namespace {
