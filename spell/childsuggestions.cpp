@@ -207,9 +207,11 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
         candidates.addKnown(s);
 
     // A name or a place written without its capital.
-    QString capital = lower;
-    capital[0] = capital[0].toUpper();
-    candidates.addKnown(capital);
+    if (!dictionary.isCorrect(lower)) {
+        QString capital = lower;
+        capital[0] = capital[0].toUpper();
+        candidates.addKnown(capital);
+    }
 
     // Words glued together, an elision glued to its word ("larbre").
     for (qsizetype i = 1; i < lower.size(); ++i) {

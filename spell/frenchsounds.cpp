@@ -126,7 +126,7 @@ QString phoneticKey(QStringView word)
         } else if (c == u'e') {
             if (i + 1 == n) {
                 // final e: silent
-            } else if (next == u'x' || (i + 2 == n && !isVowel(next))
+            } else if (i == 0 || next == u'x' || (i + 2 == n && !isVowel(next))
                        || (i + 3 == n && !isVowel(next) && at(i + 2) == u'e') // pere, mere: said è
                        || (!isVowel(next) && !isVowel(at(i + 2)) && at(i + 2) != u'r' && at(i + 2) != u'l'
                            && at(i + 2) != u'h')
@@ -190,8 +190,10 @@ QString phoneticKey(QStringView word)
         } else if (c == u't' && next == u'i' && isVowel(at(i + 2)) && at(i - 1) != u's' && i > 0) {
             key += u'S';
             ++i;
-        } else if (c == u's') {
-            key += isVowel(at(i - 1)) && isVowel(next) ? u'Z' : u'S';
+        } else if (c == u's' || c == u'z') {
+            // One symbol for s, ss and z: children write "pharmasie" and
+            // "mézon"; the letters tell poisson from poison.
+            key += u'S';
             i += next == u's' ? 2 : 1;
         } else if (c == u'x') {
             key += QStringLiteral("KS");

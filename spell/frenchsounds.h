@@ -8,8 +8,8 @@
 // spell from the same sounds get the same key ("contan", "content" and
 // "contant" all give "k3t1"). Silent letters, doubled consonants, h and
 // accents that do not change the sound leave no trace; an, en, am, em give
-// one sound, as do é, er, ez, ai, et; o, au, eau; s, ss, c, ç; c, qu, k; f, ph;
-// in, ain, ein, un. Spaces, hyphens and apostrophes are ignored.
+// one sound, as do é, er, ez, ai, et; o, au, eau; s, ss, c, ç, z; c, qu, k;
+// f, ph; in, ain, ein, un. Spaces, hyphens and apostrophes are ignored.
 QString phoneticKey(QStringView word);
 
 // The word's letters without their accents, in small letters ("Élève": "eleve").

@@ -41,7 +41,7 @@ QStringList shownSuggestions(const QStringList &found, QStringView word, const S
         if (!mayBeShown(s, form, speller))
             continue;
         const QString shaped = shapedLike(s, word, isRight(lowerFirst(dictionaryForm(s))));
-        if (!result.contains(shaped))
+        if (shaped != word && !result.contains(shaped))
             result.append(shaped);
         if (result.size() == maxSuggestions)
             break;

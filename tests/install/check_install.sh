@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the portable program folder
-# (program, sample templates beside it, French captions, the French
-# dictionary with its licence, icons) and the
+# (program and fablotin-orthographe, sample templates beside it, French
+# captions, the French dictionary with its licence, icons) and the
 # desktop entry, then starts the installed program from another folder: it
 # must start and keep running. What it shows on those templates is the main
 # window's own tests' matter.
@@ -14,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
-for f in Fablotin conte_de_fees.txt aventure.txt enquete.txt \
+for f in Fablotin fablotin-orthographe conte_de_fees.txt aventure.txt enquete.txt \
          translations/qtbase_fr.qm icons/fablotin.png \
          dictionnaires/fr.aff dictionnaires/fr.dic dictionnaires/copyright \
          share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
@@ -23,6 +23,9 @@ done
 grep -qx "Exec=\"$prefix/Fablotin\"" "$prefix/share/applications/fablotin.desktop" ||
   fail "the desktop entry does not start $prefix/Fablotin"
 [ -x "$prefix/Fablotin" ] || fail "Fablotin is not executable"
+# The suggestions on the command line find the dictionary beside them.
+[ "$(cd / && echo ecole | "$prefix/fablotin-orthographe" | cut -f2)" = "école" ] ||
+  fail "fablotin-orthographe does not suggest école for ecole"
 
 cd /
 status=0
