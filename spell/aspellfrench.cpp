@@ -1,5 +1,7 @@
 #include "aspellfrench.h"
 
+#ifdef FABLOTIN_ASPELL
+
 #include <aspell.h>
 
 std::unique_ptr<AspellFrench> AspellFrench::load()
@@ -46,3 +48,30 @@ QStringList AspellFrench::suggestions(const QString &word) const
     delete_aspell_string_enumeration(each);
     return result;
 }
+
+#else
+
+// Built where aspell is not installed: no second opinion.
+std::unique_ptr<AspellFrench> AspellFrench::load()
+{
+    return nullptr;
+}
+
+AspellFrench::AspellFrench(AspellSpeller *speller)
+    : m_speller(speller)
+{
+}
+
+AspellFrench::~AspellFrench() = default;
+
+bool AspellFrench::isCorrect(const QString & /*word*/) const
+{
+    return false;
+}
+
+QStringList AspellFrench::suggestions(const QString & /*word*/) const
+{
+    return {};
+}
+
+#endif

@@ -23,5 +23,5 @@ public:
 
 private:
     explicit AspellFrench(AspellSpeller *speller);
-    AspellSpeller *m_speller;
+    [[maybe_unused]] AspellSpeller *m_speller; // unused where aspell is not built in
 };

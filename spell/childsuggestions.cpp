@@ -1,6 +1,7 @@
 #include "childsuggestions.h"
 
 #include "frenchsounds.h"
+#include "spellwords.h"
 #include "wordlists.h"
 
 #include <QRegularExpression>
@@ -29,17 +30,6 @@ constexpr double sameSoundLetterWeight = 0.4;
 constexpr double rarityWeight = 2.0;
 constexpr double splitCost = 1.4;
 constexpr double otherNameCost = 0.6;
-
-// What a word can be elided into, and what can follow.
-const QStringList &elisions()
-{
-    static const QStringList list = {QStringLiteral("l"),      QStringLiteral("d"),      QStringLiteral("j"),
-                                     QStringLiteral("m"),      QStringLiteral("n"),      QStringLiteral("s"),
-                                     QStringLiteral("t"),      QStringLiteral("c"),      QStringLiteral("qu"),
-                                     QStringLiteral("jusqu"),  QStringLiteral("lorsqu"), QStringLiteral("puisqu"),
-                                     QStringLiteral("quoiqu")};
-    return list;
-}
 
 bool startsWithVowelSound(QStringView word)
 {
@@ -164,10 +154,8 @@ bool mayBeShown(const QString &suggestion, const QString &form, const Speller &d
         }
     }
     const QString plain = QString(suggestion).replace(u'\u2019', u'\'');
-    if (const qsizetype apostrophe = plain.indexOf(u'\''); apostrophe > 0) {
-        if (elisions().contains(plain.left(apostrophe).toLower()) && !startsWithVowelSound(plain.mid(apostrophe + 1)))
-            return false;
-    }
+    if (const qsizetype elided = elisionLength(plain); elided > 0 && !startsWithVowelSound(plain.mid(elided)))
+        return false;
     if (plain.contains(u'-') && !dictionary.holdsEntry(plain)) {
         const bool pupilsLetters = QString(plain).remove(u'-').compare(form, Qt::CaseInsensitive) == 0;
         if (pupilsLetters || !isHyphenedPronoun(plain.mid(plain.lastIndexOf(u'-') + 1)))
@@ -224,8 +212,8 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
             if (childWordRank(right.left(j)) > 0 && childWordRank(right.mid(j)) > 0)
                 candidates.addKnown(left + u' ' + right.left(j) + u' ' + right.mid(j));
         }
-        if (elisions().contains(left) && startsWithVowelSound(right)) {
-            const QString elided = left + u'\'';
+        if (const QString elided = left + u'\'';
+            elisionLength(elided + right) == elided.size() && startsWithVowelSound(right)) {
             candidates.addKnown(elided + right, 0.3);
             for (const QString &s : soundAlikes(right, 30))
                 candidates.addKnown(elided + s, 0.3);

@@ -74,7 +74,8 @@ QString phoneticKey(QStringView word)
     while (i < n) {
         const QChar c = w[i];
         const QChar next = at(i + 1);
-        if (c == u'h') {
+        if (c == u'h' || (c == u'g' && at(i - 1) == u'n' && (i + 1 == n || !isVowel(next)))) {
+            // Never heard: h, and g after n (longtemps, sang).
             ++i;
         } else if (startsAt(i, u"eau")) {
             key += u'O';
@@ -92,8 +93,8 @@ QString phoneticKey(QStringView word)
                    || (startsAt(i, u"eie") && i + 3 == n)) {
             key += QStringLiteral("Ej");
             i += startsAt(i, u"eill") ? 4 : 3;
-        } else if (i == 1 && startsAt(0, u"fais") && isVowel(at(4))) {
-            // faisait, faisons: said "fe".
+        } else if (startsAt(i, u"eu") || startsAt(i, u"œu") || (i == 1 && startsAt(0, u"fais") && isVowel(at(4)))) {
+            // The ai of faisait, faisons is said as the eu of peu.
             key += u'9';
             i += 2;
         } else if (startsAt(i, u"ai") || startsAt(i, u"aî") || startsAt(i, u"ei")) {
@@ -107,9 +108,6 @@ QString phoneticKey(QStringView word)
             i += 2;
         } else if (startsAt(i, u"ou") || startsAt(i, u"où") || startsAt(i, u"oû")) {
             key += u'U';
-            i += 2;
-        } else if (startsAt(i, u"eu") || startsAt(i, u"œu")) {
-            key += u'9';
             i += 2;
         } else if (startsAt(i, u"ien") && nasalAt(i + 2)) {
             key += QStringLiteral("j2");
@@ -172,9 +170,6 @@ QString phoneticKey(QStringView word)
         } else if (startsAt(i, u"qu") || startsAt(i, u"gu")) {
             key += c == u'q' ? u'K' : u'G';
             i += isVowel(at(i + 2)) ? 2 : 1;
-        } else if (c == u'g' && at(i - 1) == u'n' && (i + 1 == n || !isVowel(next))) {
-            // longtemps, sang: the g is not heard.
-            ++i;
         } else if (c == u'g' && next == u'e' && QStringView(u"aou").contains(at(i + 2))) {
             key += u'J';
             i += 2;

@@ -5,18 +5,13 @@
 
 #include <algorithm>
 
-std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
+namespace {
+
+// The .dic's hyphenated entries: lines "grand-père/L'D'Q' po:nom", the word
+// before the flags.
+std::shared_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
 {
-    std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(files);
-    if (!nuspell)
-        return nullptr;
-    std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
-    speller->m_files = files;
-    speller->m_nuspell = std::move(nuspell);
-    speller->m_aspell = AspellFrench::load();
-    auto compounds = std::make_shared<Compounds>();
-    // Lines "grand-père/L'D'Q' po:nom": the word before the flags.
-    const QByteArrayView dic(files.dic);
+    auto compounds = std::make_shared<FrenchSpeller::Compounds>();
     for (qsizetype start = 0; start < dic.size();) {
         qsizetype end = dic.indexOf('\n', start);
         if (end < 0)
@@ -36,8 +31,28 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
         compounds->entries.insert(word);
         compounds->byLetters[withoutAccents(word).remove(u'-')].append(word);
     }
-    speller->m_compounds = std::move(compounds);
+    return compounds;
+}
+
+} // namespace
+
+std::unique_ptr<FrenchSpeller> FrenchSpeller::make(const DictionaryFiles &files,
+                                                   std::shared_ptr<const Compounds> compounds)
+{
+    std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(files);
+    if (!nuspell)
+        return nullptr;
+    std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
+    speller->m_files = files;
+    speller->m_nuspell = std::move(nuspell);
+    speller->m_aspell = AspellFrench::load();
+    speller->m_compounds = compounds ? std::move(compounds) : compoundsOf(files.dic);
     return speller;
+}
+
+std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
+{
+    return make(files, nullptr);
 }
 
 std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const QString &affPath)
@@ -50,15 +65,7 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const QString &affPath)
 
 std::unique_ptr<FrenchSpeller> FrenchSpeller::copy() const
 {
-    std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(m_files);
-    if (!nuspell)
-        return nullptr;
-    std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
-    speller->m_files = m_files;
-    speller->m_nuspell = std::move(nuspell);
-    speller->m_aspell = AspellFrench::load();
-    speller->m_compounds = m_compounds;
-    return speller;
+    return make(m_files, m_compounds);
 }
 
 bool FrenchSpeller::isCorrect(const QString &word) const

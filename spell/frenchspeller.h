@@ -35,14 +35,18 @@ public:
     QStringList nuspellSuggestions(const QString &word) const;
     QStringList aspellSuggestions(const QString &word) const;
 
-private:
-    FrenchSpeller() = default;
-
     // The .dic's hyphenated entries, shared by the copies.
     struct Compounds {
         QSet<QString> entries;
+        // By their letters alone, without accents ("grandpere").
         QHash<QString, QStringList> byLetters;
     };
+
+private:
+    FrenchSpeller() = default;
+    // compounds read from files when none is given.
+    static std::unique_ptr<FrenchSpeller> make(const DictionaryFiles &files,
+                                               std::shared_ptr<const Compounds> compounds);
 
     DictionaryFiles m_files;
     std::unique_ptr<NuspellSpeller> m_nuspell;

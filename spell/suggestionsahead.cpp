@@ -1,6 +1,7 @@
 #include "suggestionsahead.h"
 
 #include "detachedwork.h"
+#include "spellwords.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,21 +16,6 @@ namespace {
 constexpr std::size_t maxWaiting = 8;
 // Answers kept; far more than a session's mistakes.
 constexpr std::size_t maxReady = 2000;
-
-// The elided article or pronoun at the start of a word ("l'", "qu'"), or 0.
-qsizetype elisionLength(const QString &word)
-{
-    static const QStringList elisions = {
-            QStringLiteral("l'"), QStringLiteral("d'"), QStringLiteral("j'"), QStringLiteral("m'"),
-            QStringLiteral("n'"), QStringLiteral("s'"), QStringLiteral("t'"), QStringLiteral("c'"),
-            QStringLiteral("qu'"), QStringLiteral("lorsqu'"), QStringLiteral("puisqu'"),
-            QStringLiteral("jusqu'"), QStringLiteral("quoiqu'")};
-    for (const QString &e : elisions) {
-        if (word.size() > e.size() && word.startsWith(e, Qt::CaseInsensitive))
-            return e.size();
-    }
-    return 0;
-}
 
 } // namespace
 
