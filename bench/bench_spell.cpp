@@ -230,7 +230,8 @@ void BM_NuspellSuggestionsForEveryMistake(benchmark::State &state)
         for (const QString &word : words) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(speller->nuspellSuggestions(dictionaryForm(word)));
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            times.push_back(took.count());
         }
     }
     std::sort(times.begin(), times.end());

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -30,6 +29,11 @@ constexpr double sameSoundLetterWeight = 0.4;
 constexpr double rarityWeight = 2.0;
 constexpr double splitCost = 1.4;
 constexpr double otherNameCost = 0.6;
+// What a source's word gains: aspell's and nuspell's are a second opinion on
+// the letters; an elision or a hyphenated word found whole is rarely wrong.
+constexpr double quickSourceBonus = 0.2;
+constexpr double slowSourceBonus = 0.1;
+constexpr double wholeFormBonus = 0.3;
 
 bool startsWithVowelSound(QStringView word)
 {
@@ -44,8 +48,7 @@ bool isHyphenedPronoun(QStringView part)
             QStringLiteral("elles"), QStringLiteral("je"),  QStringLiteral("tu"),   QStringLiteral("nous"),
             QStringLiteral("vous"), QStringLiteral("moi"),  QStringLiteral("toi"),  QStringLiteral("le"),
             QStringLiteral("la"),   QStringLiteral("les"),  QStringLiteral("lui"),  QStringLiteral("leur"),
-            QStringLiteral("y"),    QStringLiteral("en"),   QStringLiteral("ci"),   QStringLiteral("là"),
-            QStringLiteral("t-il"), QStringLiteral("t-elle"), QStringLiteral("t-on")};
+            QStringLiteral("y"),    QStringLiteral("en"),   QStringLiteral("ci"),   QStringLiteral("là")};
     return pronouns.contains(part.toString().toLower());
 }
 
@@ -53,7 +56,6 @@ bool isHyphenedPronoun(QStringView part)
 struct KeyedWord {
     QString word;
     QString key;
-    int rank;
 };
 
 const std::vector<KeyedWord> &keyedChildWords()
@@ -62,8 +64,8 @@ const std::vector<KeyedWord> &keyedChildWords()
         std::vector<KeyedWord> out;
         const QStringList &words = childWords();
         out.reserve(std::size_t(words.size()));
-        for (qsizetype i = 0; i < words.size(); ++i)
-            out.push_back({words[i], phoneticKey(words[i]), int(i) + 1});
+        for (const QString &w : words)
+            out.push_back({w, phoneticKey(w)});
         return out;
     }();
     return keyed;
@@ -117,8 +119,9 @@ public:
             const double sound = editDistance(key, phoneticKey(c));
             // A name the pupil did not mean: its capital is not the mistake.
             const bool otherName = c.front().isUpper() && c.toLower() != m_form.toLower();
-            const double score = soundWeight * sound + (sound == 0 ? sameSoundLetterWeight : letterWeight) * letterDistance(m_form, c)
-                                 + rarityWeight * rarity(c) + (c.contains(u' ') ? splitCost : 0)
+            const double letters = (sound == 0 ? sameSoundLetterWeight : letterWeight) * letterDistance(m_form, c);
+            const double score = soundWeight * sound + letters + rarityWeight * rarity(c)
+                                 + (c.contains(u' ') ? splitCost : 0)
                                  + (otherName ? otherNameCost : 0) - it.value();
             scored.emplace_back(score, c);
         }
@@ -174,11 +177,11 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
 
     if (sources.quick) {
         for (const QString &s : sources.quick->suggestions(form).mid(0, 15))
-            candidates.addKnown(s, 0.2);
+            candidates.addKnown(s, quickSourceBonus);
     }
     if (sources.slow) {
         for (const QString &s : sources.slow->suggestions(form))
-            candidates.addKnown(s, 0.1);
+            candidates.addKnown(s, slowSourceBonus);
     }
 
     // The child's words that sound the same, or nearly.
@@ -214,9 +217,9 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
         }
         if (const QString elided = left + u'\'';
             elisionLength(elided + right) == elided.size() && startsWithVowelSound(right)) {
-            candidates.addKnown(elided + right, 0.3);
+            candidates.addKnown(elided + right, wholeFormBonus);
             for (const QString &s : soundAlikes(right, 30))
-                candidates.addKnown(elided + s, 0.3);
+                candidates.addKnown(elided + s, wholeFormBonus);
         }
     }
 
@@ -226,7 +229,7 @@ QStringList childSuggestions(const SuggestionSources &sources, const QString &fo
         letters.remove(u'-');
         letters.remove(u' ');
         for (const QString &s : sources.compounds->value(letters))
-            candidates.addKnown(s, 0.3);
+            candidates.addKnown(s, wholeFormBonus);
     }
     return candidates.ranked();
 }

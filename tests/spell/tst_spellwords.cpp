@@ -196,8 +196,9 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("alike");
         const auto row = [](const char16_t *a, const char16_t *b, bool alike) {
-            QTest::addRow("%s %s", QString::fromUtf16(a).toUtf8().constData(), QString::fromUtf16(b).toUtf8().constData())
-                    << QString::fromUtf16(a) << QString::fromUtf16(b) << alike;
+            const QString first = QString::fromUtf16(a);
+            const QString second = QString::fromUtf16(b);
+            QTest::addRow("%s %s", first.toUtf8().constData(), second.toUtf8().constData()) << first << second << alike;
         };
         row(u"contan", u"content", true);     // an, en; silent t
         row(u"kan", u"quand", true);          // k, qu; silent d
