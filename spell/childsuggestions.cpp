@@ -4,7 +4,6 @@
 #include "spellwords.h"
 #include "wordlists.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -145,8 +144,13 @@ private:
 
 bool mayBeShown(const QString &suggestion, const QString &form, const Speller &dictionary)
 {
-    static const QRegularExpression parts(QStringLiteral("[ '\u2019-]"));
-    for (const QString &part : suggestion.split(parts, Qt::SkipEmptyParts)) {
+    // Each word of it, between spaces, apostrophes and hyphens.
+    QString words = suggestion;
+    for (QChar &c : words) {
+        if (c == u'\'' || c == u'\u2019' || c == u'-')
+            c = u' ';
+    }
+    for (QStringView part : QStringView(words).split(u' ', Qt::SkipEmptyParts)) {
         if (isRudeWord(part))
             return false;
     }
