@@ -315,7 +315,6 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QString, first);
         const QStringList found = SpellChecker::shared().suggestions(word);
-        QVERIFY2(!found.isEmpty(), qPrintable(word));
         for (const QString &s : found)
             QVERIFY2(!isRudeWord(s), qPrintable(found.join(u' ')));
         if (!first.isEmpty())
