@@ -45,18 +45,14 @@ def ispell(command, words):
     """Suggestions of a checker in ispell's pipe mode (aspell -a, hunspell -a)."""
     text = "".join("^" + w + "\n" for w in words)
     out = subprocess.run(command, input=text, capture_output=True, text=True, check=True).stdout
-    answers = out.split("\n\n")
-    # The banner comes first; then one block per word.
-    lines = out.splitlines()[1:]
-    found, block = {}, []
-    blocks = []
-    for line in lines:
+    # The banner comes first; then one block of lines per word, each ended by an empty line.
+    found, block, blocks = {}, [], []
+    for line in out.splitlines()[1:]:
         if line == "":
             blocks.append(block)
             block = []
         else:
             block.append(line)
-    del answers
     for word, block in zip(words, blocks):
         suggestions = []
         for line in block:
