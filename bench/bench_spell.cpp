@@ -1,13 +1,16 @@
 // Spell checking against the goals: 10,000 words of French checked, one
 // keystroke re-checked in a 10,000-word story (through the highlighter, on a
 // real QTextDocument), and one word's suggestions, as the right-click menu
-// asks for them: worked out there and then, or ahead in the background; and
+// asks for them: worked out there and then (each word alone, and the median
+// and slowest of every pupil's mistake of the quality fixture), or ahead in
+// the background; and
 // what the dictionary's checks cost, a huge one refused included. Needs the
 // French dictionary (Debian: hunspell-fr); without it every benchmark but the
 // last says so and skips.
 // Run: build/bench/bench_spell (QT_QPA_PLATFORM=offscreen).
 
 #include "dictionaryfiles.h"
+#include "frenchspeller.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
 #include "aidshighlighter.h"
@@ -21,7 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -30,7 +35,7 @@ namespace {
 std::shared_ptr<const Speller> dictionary()
 {
     static const std::shared_ptr<const Speller> speller =
-            NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
+            FrenchSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
     return speller;
 }
 
@@ -154,6 +159,89 @@ void BM_Suggestions(benchmark::State &state)
 }
 BENCHMARK(BM_Suggestions)->DenseRange(0, int(std::size(mistakes)) - 1)->Unit(benchmark::kMillisecond);
 
+// The pupils' mistakes of the quality fixture (bench/fixtures/fautes_eleves.tsv).
+QStringList fixtureMistakes()
+{
+    QFile file(QStringLiteral(FABLOTIN_FAUTES_ELEVES));
+    QStringList words;
+    if (!file.open(QIODevice::ReadOnly))
+        return words;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            words << line.section(u'\t', 0, 0);
+    }
+    return words;
+}
+
+// Every mistake of the fixture's suggestions worked out on the spot, as the
+// menu would without the background worker: the median and the slowest
+// word's time (in ms), the slowest word as the label.
+void BM_SuggestionsOnTheSpotForEveryMistake(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const QStringList words = fixtureMistakes();
+    if (words.isEmpty()) {
+        state.SkipWithError("no fixture of mistakes");
+        return;
+    }
+    SpellChecker &checker = SpellChecker::shared();
+    checker.setSpeller(dictionary());
+    (void)checker.suggestions(words.front()); // the word list's keys, worked out once
+    // Wall time, and processor time (std::clock: this thread alone works
+    // here), which a machine busy with other work does not stretch.
+    std::vector<std::pair<double, QString>> times;
+    std::vector<double> processor;
+    for (auto _ : state) {
+        times.clear();
+        processor.clear();
+        for (const QString &word : words) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::clock_t startClock = std::clock();
+            benchmark::DoNotOptimize(checker.suggestions(word));
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            times.emplace_back(took.count(), word);
+            processor.push_back(1000.0 * double(std::clock() - startClock) / CLOCKS_PER_SEC);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(processor.begin(), processor.end());
+    state.counters["median_ms"] = times[times.size() / 2].first;
+    state.counters["worst_ms"] = times.back().first;
+    state.counters["cpu_median_ms"] = processor[processor.size() / 2];
+    state.counters["cpu_worst_ms"] = processor.back();
+    state.counters["words"] = double(times.size());
+    state.SetLabel(QStringLiteral("slowest: %1").arg(times.back().second).toStdString());
+}
+BENCHMARK(BM_SuggestionsOnTheSpotForEveryMistake)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same words, nuspell's own suggestions alone: what the menu used to
+// wait for, now worked out only ahead.
+void BM_NuspellSuggestionsForEveryMistake(benchmark::State &state)
+{
+    const std::unique_ptr<FrenchSpeller> speller =
+            FrenchSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
+    const QStringList words = fixtureMistakes();
+    if (!speller || words.isEmpty()) {
+        state.SkipWithError("no French dictionary or no fixture");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (const QString &word : words) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(speller->nuspellSuggestions(dictionaryForm(word)));
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            times.push_back(took.count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["worst_ms"] = times.back();
+}
+BENCHMARK(BM_NuspellSuggestionsForEveryMistake)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The menu on a word the pupil has just typed: its suggestions were worked
 // out in the background meanwhile (given a second to do it here).
 void BM_SuggestionsWorkedOutAhead(benchmark::State &state)
@@ -161,7 +249,7 @@ void BM_SuggestionsWorkedOutAhead(benchmark::State &state)
     if (!ready(state))
         return;
     SpellChecker &checker = SpellChecker::shared();
-    checker.setSpeller(dictionary(), NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders())));
+    checker.setSpeller(dictionary(), FrenchSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders())));
     const QString word = QString::fromUtf16(mistakes[state.range(0)]);
     state.SetLabel(word.toStdString());
     checker.suggestAhead(word);

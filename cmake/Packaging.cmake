@@ -1,14 +1,17 @@
 # Install layout and packages.
 #
 # `cmake --install` lays out one portable program folder under the prefix
-# (FABLOTIN_INSTALL_BINDIR, "." by default): the executable, the sample
-# templates, Qt's French captions, the French dictionary, the grammar
+# (FABLOTIN_INSTALL_BINDIR, "." by default): the executable (and
+# fablotin-orthographe, its spelling suggestions on the command line), the
+# sample templates, Qt's French captions, the French dictionary, the grammar
 # checker's script and the icons. Templates are read from that
 # folder and stories written into it, so it must be one the pupils can write.
 # On Linux the desktop entry and the application icon go to the freedesktop
 # places of the same prefix (component "desktop").
 
 install(TARGETS Fablotin RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
+# The program's spelling suggestions on the command line, beside it.
+install(TARGETS fablotin-orthographe RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 
 # Qt's French translation of its standard buttons, for systems whose Qt has none.
 set(_fr_qm "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_fr.qm")

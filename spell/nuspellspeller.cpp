@@ -1,6 +1,7 @@
 #include "nuspellspeller.h"
 
 #include "detachedwork.h"
+#include "frenchspeller.h"
 
 #include <exception>
 #include <istream>
@@ -111,10 +112,10 @@ FrenchDictionary loadFrenchDictionary(const QStringList &folders, std::chrono::m
                 const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
                 if (!files)
                     return FrenchDictionary{};
-                std::shared_ptr<const Speller> checking = NuspellSpeller::load(*files);
+                std::shared_ptr<const FrenchSpeller> checking = FrenchSpeller::load(*files);
                 if (!checking || !isUsableFrench(*checking))
                     return FrenchDictionary{};
-                return FrenchDictionary{checking, NuspellSpeller::load(*files)};
+                return FrenchDictionary{checking, checking->copy()};
             } catch (const std::exception &) {
                 return FrenchDictionary{};
             }

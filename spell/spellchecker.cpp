@@ -1,5 +1,6 @@
 #include "spellchecker.h"
 
+#include "childsuggestions.h"
 #include "detachedwork.h"
 #include "nuspellspeller.h"
 #include "spellwords.h"
@@ -30,6 +31,23 @@ QString lowerFirst(QString word)
 }
 
 } // namespace
+
+QStringList shownSuggestions(const QStringList &found, QStringView word, const Speller &speller,
+                             const std::function<bool(const QString &)> &isRight)
+{
+    const QString form = dictionaryForm(word);
+    QStringList result;
+    for (const QString &s : found) {
+        if (!mayBeShown(s, form, speller))
+            continue;
+        const QString shaped = shapedLike(s, word, isRight(lowerFirst(dictionaryForm(s))));
+        if (shaped != word && !result.contains(shaped))
+            result.append(shaped);
+        if (result.size() == maxSuggestions)
+            break;
+    }
+    return result;
+}
 
 SpellChecker::SpellChecker(QObject *parent)
     : QObject(parent)
@@ -123,7 +141,6 @@ QStringList SpellChecker::suggestions(QStringView word) const
 {
     if (!m_speller)
         return {};
-    QStringList result;
     const QString form = dictionaryForm(word);
     if (m_ahead)
         m_ahead->want(form);
@@ -132,17 +149,7 @@ QStringList SpellChecker::suggestions(QStringView word) const
             m_ahead ? m_ahead->take(form, menuWait) : dictionarySuggestions(*m_speller, form);
     if (!found)
         return {};
-    for (const QString &s : *found) {
-        // The word cut in two by a hyphen ("chat-au") is never what a pupil meant.
-        if (s.contains(u'-') && QString(s).remove(u'-') == form)
-            continue;
-        const QString shaped = shapedLike(s, word, isCorrect(lowerFirst(dictionaryForm(s))));
-        if (!result.contains(shaped))
-            result.append(shaped);
-        if (result.size() == maxSuggestions)
-            break;
-    }
-    return result;
+    return shownSuggestions(*found, word, *m_speller, [this](const QString &s) { return isCorrect(s); });
 }
 
 void SpellChecker::suggestAhead(QStringView word)

@@ -10,8 +10,16 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+
+// What a menu shows of the suggestions found for word (as the pupil wrote
+// it): up to five, best first, those that mayBeShown, each once, shaped as
+// the pupil wrote the word. isRight tells whether a suggestion is a word
+// once its first letter is lowered.
+QStringList shownSuggestions(const QStringList &found, QStringView word, const Speller &speller,
+                             const std::function<bool(const QString &)> &isRight);
 
 // The one spell checker of the program, shared by both windows: the French
 // dictionary, loaded in the background, and the words the session accepts

@@ -10,8 +10,14 @@ class Speller
 public:
     virtual ~Speller() = default;
     virtual bool isCorrect(const QString &word) const = 0;
-    // Best first.
+    // Best first, quick enough for a menu to wait for.
     virtual QStringList suggestions(const QString &word) const = 0;
+    // Best first, maybe better, maybe far slower: worked out ahead, on a
+    // worker thread. The quick ones unless the speller knows better.
+    virtual QStringList thoroughSuggestions(const QString &word) const { return suggestions(word); }
+    // Whether the dictionary holds the word as one entry, as it holds
+    // "grand-père" (and not "chat-au", right only as two words).
+    virtual bool holdsEntry(const QString &word) const { return isCorrect(word); }
 };
 
 // A lookup's cost grows with the word's length, very fast with some

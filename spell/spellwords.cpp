@@ -65,3 +65,17 @@ QString shapedLike(const QString &suggestion, QStringView word, bool lowerIsRigh
         shaped[0] = shaped[0].toLower();
     return shaped;
 }
+
+qsizetype elisionLength(const QString &word)
+{
+    static const QStringList elisions = {
+            QStringLiteral("l'"), QStringLiteral("d'"), QStringLiteral("j'"), QStringLiteral("m'"),
+            QStringLiteral("n'"), QStringLiteral("s'"), QStringLiteral("t'"), QStringLiteral("c'"),
+            QStringLiteral("qu'"), QStringLiteral("lorsqu'"), QStringLiteral("puisqu'"),
+            QStringLiteral("jusqu'"), QStringLiteral("quoiqu'")};
+    for (const QString &e : elisions) {
+        if (word.size() > e.size() && word.startsWith(e, Qt::CaseInsensitive))
+            return e.size();
+    }
+    return 0;
+}

@@ -26,3 +26,7 @@ QString dictionaryForm(QStringView word);
 // and the kind of apostrophe taken from word. lowerIsRight says whether a
 // suggestion is still a word once its first letter is lowered (a name is not).
 QString shapedLike(const QString &suggestion, QStringView word, bool lowerIsRight);
+
+// The length of the elided article or pronoun at the start of a word ("l'",
+// "qu'", "jusqu'", apostrophe included), or 0 when it has none or is nothing else.
+qsizetype elisionLength(const QString &word);

@@ -1,6 +1,7 @@
 #include "suggestionsahead.h"
 
 #include "detachedwork.h"
+#include "spellwords.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -16,37 +17,28 @@ constexpr std::size_t maxWaiting = 8;
 // Answers kept; far more than a session's mistakes.
 constexpr std::size_t maxReady = 2000;
 
-// The elided article or pronoun at the start of a word ("l'", "qu'"), or 0.
-qsizetype elisionLength(const QString &word)
-{
-    static const QStringList elisions = {
-            QStringLiteral("l'"), QStringLiteral("d'"), QStringLiteral("j'"), QStringLiteral("m'"),
-            QStringLiteral("n'"), QStringLiteral("s'"), QStringLiteral("t'"), QStringLiteral("c'"),
-            QStringLiteral("qu'"), QStringLiteral("lorsqu'"), QStringLiteral("puisqu'"),
-            QStringLiteral("jusqu'"), QStringLiteral("quoiqu'")};
-    for (const QString &e : elisions) {
-        if (word.size() > e.size() && word.startsWith(e, Qt::CaseInsensitive))
-            return e.size();
-    }
-    return 0;
-}
-
 } // namespace
 
-QStringList dictionarySuggestions(const Speller &speller, const QString &form)
+QStringList dictionarySuggestions(const Speller &speller, const QString &form, bool thorough)
 {
+    const auto suggest = [&](const QString &word) {
+        return thorough ? speller.thoroughSuggestions(word) : speller.suggestions(word);
+    };
     if (form.size() > maxWordLength)
         return {};
     // The elided word alone is far quicker to correct than the whole, and
     // the pupil's "l'" or "qu'" stays as it was.
     const qsizetype elision = elisionLength(form);
     if (elision > 0 && !speller.isCorrect(form.mid(elision))) {
-        QStringList found = speller.suggestions(form.mid(elision));
+        QStringList found = suggest(form.mid(elision));
         for (QString &s : found)
             s.prepend(form.left(elision));
+        // A word cut by an apostrophe it never had ("l'endemain").
+        if (const QString whole = QString(form).remove(u'\''); speller.isCorrect(whole))
+            found.prepend(whole);
         return found;
     }
-    return speller.suggestions(form);
+    return suggest(form);
 }
 
 // What the worker and its owner share; the worker keeps it alive.
@@ -69,7 +61,7 @@ struct SuggestionsAhead::Shared {
             lock.unlock();
             QStringList found;
             try {
-                found = dictionarySuggestions(*speller, word);
+                found = dictionarySuggestions(*speller, word, true);
             } catch (const std::exception &) {
                 // Out of memory inside the dictionary: no suggestion, and
                 // the program goes on (anything thrown here would end it).

@@ -11,7 +11,8 @@
 
 // The dictionary's suggestions for a word, elided article or pronoun kept
 // ("l'ecole": "l'école"). form is the word as the dictionary wants it.
-QStringList dictionarySuggestions(const Speller &speller, const QString &form);
+// Thorough ones (Speller::thoroughSuggestions) only off the user-interface thread.
+QStringList dictionarySuggestions(const Speller &speller, const QString &form, bool thorough = false);
 
 // Works out the suggestions of the words the pupil has just got wrong on a
 // worker thread of its own, with a dictionary of its own (no dictionary is

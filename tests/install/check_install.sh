@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the portable program folder
-# (program, sample templates beside it, French captions, the French
-# dictionary with its licence, the grammar checker's script, icons) and the
-# desktop entry with its teacher's action, then starts the installed program
-# from another folder: it must start and keep running. What it shows on those
-# templates is the main window's own tests' matter.
+# (program and fablotin-orthographe, sample templates beside it, French
+# captions, the French dictionary with its licence, the grammar checker's
+# script, icons) and the desktop entry with its teacher's action, then starts
+# the installed program from another folder: it must start and keep running.
+# What it shows on those templates is the main window's own tests' matter.
 # Usage: check_install.sh <build folder>
 set -euo pipefail
 build=$1
@@ -14,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
-for f in Fablotin conte_de_fees.txt aventure.txt enquete.txt \
+for f in Fablotin fablotin-orthographe conte_de_fees.txt aventure.txt enquete.txt \
          translations/qtbase_fr.qm icons/fablotin.png \
          dictionnaires/fr.aff dictionnaires/fr.dic dictionnaires/copyright fablotin_grammaire.py \
          share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
@@ -26,6 +26,9 @@ grep -qx "Actions=enseignant;" "$prefix/share/applications/fablotin.desktop" &&
   grep -qx "Exec=\"$prefix/Fablotin\" --enseignant" "$prefix/share/applications/fablotin.desktop" ||
   fail "the desktop entry has no teacher's action starting $prefix/Fablotin --enseignant"
 [ -x "$prefix/Fablotin" ] || fail "Fablotin is not executable"
+# The suggestions on the command line find the dictionary beside them.
+[ "$(cd / && echo ecole | "$prefix/fablotin-orthographe" | cut -f2)" = "école" ] ||
+  fail "fablotin-orthographe does not suggest école for ecole"
 
 # The installed script answers, where Grammalecte is installed.
 if python3 -c "import sys; sys.path.append('/usr/lib/python3/dist-packages'); import grammalecte" 2>/dev/null; then

@@ -6,12 +6,14 @@
 #include "fablotin.h"
 #include "fakegrammar.h"
 #include "fakeservices.h"
+#include "frenchspeller.h"
 #include "fakespeller.h"
 #include "globals.h"
 #include "nuspellspeller.h"
 #include "spellchecker.h"
 #include "testdrafts.h"
 #include "texterrtf_edit.h"
+#include "wordlists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +56,7 @@ const QByteArray histoire = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fo
 std::shared_ptr<const Speller> dictionary()
 {
     static const std::shared_ptr<const Speller> speller =
-            NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
+            FrenchSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
     return speller;
 }
 
@@ -263,7 +265,29 @@ private slots:
         QTest::newRow("elision kept") << QStringLiteral("l'ecole") << QStringLiteral("l'école");
         QTest::newRow("typographic elision") << QStringLiteral("qu’ill") << QStringLiteral("qu’il");
         QTest::newRow("doubled letter") << QStringLiteral("maisonn") << QStringLiteral("maison");
-        QTest::newRow("not cut by a hyphen") << QStringLiteral("chatau") << QStringLiteral("chat au");
+        QTest::newRow("not cut by a hyphen") << QStringLiteral("chatau") << QStringLiteral("château");
+        // A pupil's typical mistakes, worked out on the spot.
+        const auto row = [](const char *name, const char16_t *word, const char16_t *first) {
+            QTest::newRow(name) << QString::fromUtf16(word) << QString::fromUtf16(first);
+        };
+        row("an for en, silent t", u"contan", u"content");
+        row("k for qu, silent d", u"kan", u"quand");
+        row("o for eau", u"bato", u"bateau");
+        row("sound by sound", u"bocoup", u"beaucoup");
+        row("s for c", u"prinsesse", u"princesse");
+        row("n before b", u"tanbour", u"tambour");
+        row("doubled consonant", u"sorcierre", u"sorcière");
+        row("single consonant", u"apeler", u"appeler");
+        row("silent end", u"toujour", u"toujours");
+        row("-er written è", u"mangèr", u"manger");
+        row("hyphenated word glued", u"grandpère", u"grand-père");
+        row("hyphenated word of three glued", u"arcenciel", u"arc-en-ciel");
+        row("two words glued", u"ilétait", u"il était");
+        row("apostrophe left out", u"larbre", u"l'arbre");
+        row("apostrophe left out before an accent", u"lecole", u"l'école");
+        row("apostrophe put in", u"l'endemain", u"lendemain");
+        row("capital left out", u"france", u"France");
+        row("capital kept on a capital", u"Kan", u"Quand");
     }
     void suggestions()
     {
@@ -275,6 +299,30 @@ private slots:
         QVERIFY2(!found.contains(QString(word).insert(4, u'-')), qPrintable(found.join(u' ')));
         QCOMPARE(found.value(0), first);
         QCOMPARE(QStringList(found).removeDuplicates(), 0);
+    }
+
+    // Misspellings that the dictionaries answer with a rude word, among
+    // others: the menu offers the others.
+    void noRudeWordOffered_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("mére") << QStringLiteral("mére") << QStringLiteral("mère");
+        QTest::newRow("putin") << QStringLiteral("putin") << QStringLiteral("lutin");
+        QTest::newRow("merdre") << QStringLiteral("merdre") << QStringLiteral("perdre");
+        QTest::newRow("conn") << QStringLiteral("conn") << QString();
+        QTest::newRow("mercde") << QStringLiteral("mercde") << QString();
+    }
+    void noRudeWordOffered()
+    {
+        NEEDS_DICTIONARY();
+        QFETCH(QString, word);
+        QFETCH(QString, first);
+        const QStringList found = SpellChecker::shared().suggestions(word);
+        for (const QString &s : found)
+            QVERIFY2(!isRudeWord(s), qPrintable(found.join(u' ')));
+        if (!first.isEmpty())
+            QCOMPARE(found.value(0), first);
     }
 
     // The wrong words of the pupil's text are underlined, the template's words

@@ -1,10 +1,14 @@
-// How a text is cut into words, how a suggestion is written back, and where
-// the dictionary is looked for: no dictionary needed.
+// How a text is cut into words, how a suggestion is written back, which
+// suggestions may be shown, how words sound, and where the dictionary is
+// looked for: no dictionary needed.
 
+#include "childsuggestions.h"
 #include "fakespeller.h"
+#include "frenchsounds.h"
 #include "nuspellspeller.h"
 #include "suggestionsahead.h"
 #include "spellwords.h"
+#include "wordlists.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +143,124 @@ private slots:
         speller.proposals[QStringLiteral("x'école")] = {QStringLiteral("l'école")};
         QCOMPARE(dictionarySuggestions(speller, word), suggestions);
         QCOMPARE(speller.asked(), asked);
+    }
+
+    // What the menu never offers, and the hyphenated words it keeps.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("shown");
+        const auto row = [](const char *name, const char16_t *suggestion, const char16_t *typed, bool shown) {
+            QTest::newRow(name) << QString::fromUtf16(suggestion) << QString::fromUtf16(typed) << shown;
+        };
+        row("ordinary word", u"maison", u"maisonn", true);
+        row("rude word", u"merde", u"mercde", false);
+        row("rude word, accent aside", u"merdé", u"merdee", false);
+        row("rude word, plural", u"putains", u"putins", false);
+        row("rude part of two words", u"con tan", u"contan", false);
+        row("two common words", u"chat au", u"chatau", true);
+        row("three common words", u"il y a", u"ilya", true);
+        row("nonsense split", u"ab ricot", u"abricot", false);
+        row("half a common word", u"bate au", u"bateau", false);
+        row("elision before a vowel", u"l'arbre", u"larbre", true);
+        row("elision before an h", u"l'histoire", u"listoire", true);
+        row("elision before an accent", u"l'école", u"lecole", true);
+        row("typographic elision", u"qu’il", u"quil", true);
+        row("elision before a consonant", u"l'table", u"ltable", false);
+        row("capital elision before a consonant", u"D'ragon", u"Dragon", false);
+        row("longer elision before a consonant", u"jusqu'demain", u"jusqudemain", false);
+        row("apostrophe inside a word", u"aujourd'hui", u"aujourdhui", true);
+        row("pupil's word cut by a hyphen", u"chat-au", u"chatau", false);
+        row("hyphenated word held", u"grand-père", u"grandpère", true);
+        row("hyphenated word of three held", u"arc-en-ciel", u"arcenciel", true);
+        row("hyphenated word held, another spelling", u"peut-être", u"peutetre", true);
+        row("verb and pronoun", u"dit-il", u"ditt", true);
+        row("unknown hyphenated word", u"chat-chien", u"chatchen", false);
+    }
+    void filters()
+    {
+        QFETCH(QString, suggestion);
+        QFETCH(QString, typed);
+        QFETCH(bool, shown);
+        FakeSpeller speller;
+        speller.words = {QStringLiteral("grand-père"), QStringLiteral("arc-en-ciel"), QStringLiteral("peut-être")};
+        QCOMPARE(mayBeShown(suggestion, typed, speller), shown);
+    }
+
+    // Spellings a child makes from the same sounds share a key; other words
+    // do not.
+    void soundsAlike_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("alike");
+        const auto row = [](const char16_t *a, const char16_t *b, bool alike) {
+            const QString first = QString::fromUtf16(a);
+            const QString second = QString::fromUtf16(b);
+            QTest::addRow("%s %s", first.toUtf8().constData(), second.toUtf8().constData()) << first << second << alike;
+        };
+        row(u"contan", u"content", true);     // an, en; silent t
+        row(u"kan", u"quand", true);          // k, qu; silent d
+        row(u"bato", u"bateau", true);        // o, eau
+        row(u"otomne", u"automne", true);     // o, au
+        row(u"pharmasie", u"pharmacie", true); // ph, f; s, c
+        row(u"tanbour", u"tambour", true);    // m before b
+        row(u"lapain", u"lapin", true);       // ain, in
+        row(u"wazo", u"oiseau", true);        // w for oi
+        row(u"grenouie", u"grenouille", true); // ill
+        row(u"lontan", u"longtemps", true);   // silent g and ps
+        row(u"pere", u"père", true);          // accent
+        row(u"fesait", u"faisait", true);     // ai said e
+        row(u"ecole", u"école", true);
+        row(u"mézon", u"maison", true);       // z for s
+        row(u"poisson", u"boisson", false);
+        row(u"chat", u"chien", false);
+        row(u"pain", u"pont", false);
+        row(u"lune", u"lun", false);          // a final e keeps the n from being nasal
+        row(u"bonne", u"bon", false);
+    }
+    void soundsAlike()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, alike);
+        QCOMPARE(phoneticKey(a) == phoneticKey(b), alike);
+    }
+
+    // An accent or a doubled letter costs less than another letter; two
+    // letters swapped less than two changes.
+    void letterDistances()
+    {
+        QCOMPARE(letterDistance(u"ecole", u"ecole"), 0.0);
+        QVERIFY(letterDistance(u"ecole", u"école") < letterDistance(u"ecole", u"ecale"));
+        QVERIFY(letterDistance(u"balon", u"ballon") < letterDistance(u"balon", u"baron"));
+        QVERIFY(letterDistance(u"ceul", u"ceux") > letterDistance(u"ecoel", u"ecole"));
+        QCOMPARE(letterDistance(u"Ecole", u"école"), letterDistance(u"ecole", u"école"));
+    }
+
+    // The sound-alike spellings reach the right word in one or two changes,
+    // within the limit asked.
+    void soundAlikeSpellings()
+    {
+        QVERIFY(soundAlikes(QStringLiteral("tanbour"), 120).contains(QStringLiteral("tambour")));
+        QVERIFY(soundAlikes(QStringLiteral("pharmasie"), 120).contains(QStringLiteral("pharmacie")));
+        QVERIFY(soundAlikes(QStringLiteral("contan"), 120).contains(QStringLiteral("content")));
+        QVERIFY(soundAlikes(QStringLiteral("balon"), 120).contains(QStringLiteral("ballon")));
+        QCOMPARE(soundAlikes(QStringLiteral("anticonstitutionnellement"), 50).size(), 50);
+        QVERIFY(!soundAlikes(QStringLiteral("chat"), 120).contains(QStringLiteral("chat")));
+    }
+
+    // The word lists: common words ranked, the rude ones known.
+    void wordLists()
+    {
+        QVERIFY(childWordCount() > 1500);
+        QVERIFY(childWordRank(u"le") > 0 && childWordRank(u"le") < childWordRank(u"château"));
+        QCOMPARE(childWordRank(u"Château"), childWordRank(u"château"));
+        QCOMPARE(childWordRank(u"anticonstitutionnellement"), 0);
+        QVERIFY(isRudeWord(u"Merde"));
+        QVERIFY(!isRudeWord(u"mère"));
+        QVERIFY(!isRudeWord(u"cône"));
     }
 
     void suggestionsAheadAreTakenOnce()

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "aspellfrench.h"
+#include "dictionaryfiles.h"
+#include "nuspellspeller.h"
+#include "speller.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+// The program's French speller: the hunspell dictionary (read by nuspell)
+// says which words are right; suggestions come from aspell, from spellings
+// that sound like the word, and ahead of the menu from nuspell too, ranked
+// for a child (childSuggestions). One object per thread.
+class FrenchSpeller final : public Speller
+{
+public:
+    // The dictionary of files as readDictionaryFiles gives them, with aspell's
+    // French when there is one; nullptr when nuspell cannot read them.
+    static std::unique_ptr<FrenchSpeller> load(const DictionaryFiles &files);
+    // The dictionary whose .aff is given, or nullptr.
+    static std::unique_ptr<FrenchSpeller> load(const QString &affPath);
+    // Another speller on the same dictionary, for another thread.
+    std::unique_ptr<FrenchSpeller> copy() const;
+
+    bool isCorrect(const QString &word) const override;
+    // Without nuspell's own suggestions, which take up to half a second.
+    QStringList suggestions(const QString &word) const override;
+    QStringList thoroughSuggestions(const QString &word) const override;
+    bool holdsEntry(const QString &word) const override;
+
+    // nuspell's and aspell's own suggestions, as they give them (to compare).
+    QStringList nuspellSuggestions(const QString &word) const;
+    QStringList aspellSuggestions(const QString &word) const;
+
+    // The .dic's hyphenated entries, shared by the copies.
+    struct Compounds {
+        QSet<QString> entries;
+        // By their letters alone, without accents ("grandpere").
+        QHash<QString, QStringList> byLetters;
+    };
+
+private:
+    FrenchSpeller() = default;
+    // compounds read from files when none is given.
+    static std::unique_ptr<FrenchSpeller> make(const DictionaryFiles &files,
+                                               std::shared_ptr<const Compounds> compounds);
+
+    DictionaryFiles m_files;
+    std::unique_ptr<NuspellSpeller> m_nuspell;
+    std::unique_ptr<AspellFrench> m_aspell;
+    std::shared_ptr<const Compounds> m_compounds;
+};
