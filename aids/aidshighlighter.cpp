@@ -5,7 +5,38 @@
 #include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+// A paragraph's name for the aids, kept by Qt with the paragraph.
+class ParagraphName final : public QTextBlockUserData
+{
+public:
+    explicit ParagraphName(quint64 name) : value(name) {}
+    const quint64 value;
+};
+
+// What the aids' waves on a paragraph amount to: runs of one colour.
+struct Run {
+    int start;
+    int length;
+    QRgb colour;
+    bool operator==(const Run &) const = default;
+};
+
+QList<Run> runsOf(const QList<QTextLayout::FormatRange> &ranges)
+{
+    QList<Run> runs;
+    for (const QTextLayout::FormatRange &range : ranges) {
+        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+            runs.append({range.start, range.length, range.format.underlineColor().rgb()});
+    }
+    return runs;
+}
+
+} // namespace
 
 AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> providers, std::function<int()> caret)
     : QSyntaxHighlighter(static_cast<QObject *>(nullptr))
@@ -66,11 +97,17 @@ void AidsHighlighter::nextSlice()
     const QSignalBlocker quiet(document());
     QElapsedTimer clock;
     clock.start();
+    // One edit around the slice: its paragraphs are laid out again once, as
+    // one range, not each on its own (which grew with the story's length).
+    QTextCursor slice(document());
+    slice.beginEditBlock();
     QTextBlock block = document()->findBlockByNumber(m_next);
     while (block.isValid() && clock.elapsed() < sliceMs) {
-        rehighlightBlock(block);
+        if (wavesChange(block))
+            rehighlightBlock(block);
         block = block.next();
     }
+    slice.endEditBlock();
     m_next = block.isValid() ? block.blockNumber() : -1;
     if (m_next >= 0)
         m_slices.start();
@@ -86,37 +123,58 @@ void AidsHighlighter::recheckText(const QString &paragraph)
     }
 }
 
-namespace {
-
-// A paragraph's name for the aids, kept by Qt with the paragraph.
-class ParagraphName final : public QTextBlockUserData
-{
-public:
-    explicit ParagraphName(quint64 name) : value(name) {}
-    const quint64 value;
-};
-
-} // namespace
 
 void AidsHighlighter::highlightBlock(const QString &text)
 {
     if (m_bulk)
         return;
-    const qsizetype caret = m_caret ? m_caret() - currentBlock().position() : -1;
     auto *name = static_cast<ParagraphName *>(currentBlockUserData());
     if (!name) {
         static quint64 nextName = 0;
         name = new ParagraphName(++nextName);
         setCurrentBlockUserData(name);
     }
+    for (const QTextLayout::FormatRange &wave : wavesOf(currentBlock(), text, name->value))
+        setFormat(wave.start, wave.length, wave.format);
+}
+
+QList<QTextLayout::FormatRange> AidsHighlighter::wavesOf(const QTextBlock &block, const QString &text,
+                                                         quint64 name)
+{
+    const qsizetype caret = m_caret ? m_caret() - block.position() : -1;
+    QList<QTextLayout::FormatRange> waves;
     // Grammar first: spelling's marks go over it where they meet.
     for (const MarkKind kind : {MarkKind::Grammar, MarkKind::Spelling}) {
         const QTextCharFormat &format = kind == MarkKind::Spelling ? m_spelling : m_grammar;
         for (MarkProvider *provider : std::as_const(m_providers)) {
             if (provider->kind() != kind)
                 continue;
-            for (const Mark &mark : provider->marks(text, caret, name->value))
-                setFormat(int(mark.start), int(mark.length), format);
+            for (const Mark &mark : provider->marks(text, caret, name))
+                waves.append({int(mark.start), int(mark.length), format});
         }
     }
+    return waves;
+}
+
+// Whether marking the paragraph again would change its waves: laying a
+// paragraph out again costs, in a long story, far more than finding out.
+bool AidsHighlighter::wavesChange(const QTextBlock &block)
+{
+    const auto *name = static_cast<const ParagraphName *>(block.userData());
+    if (!name)
+        return true;
+    QList<QRgb> colours(block.length(), 0);
+    for (const QTextLayout::FormatRange &wave : wavesOf(block, block.text(), name->value))
+        std::fill_n(colours.begin() + wave.start, std::min<qsizetype>(wave.length, colours.size() - wave.start),
+                    wave.format.underlineColor().rgb());
+    QList<Run> wanted;
+    for (int i = 0; i < colours.size();) {
+        int end = i + 1;
+        while (end < colours.size() && colours[end] == colours[i])
+            ++end;
+        if (colours[i] != 0)
+            wanted.append({i, end - i, colours[i]});
+        i = end;
+    }
+    return runsOf(block.layout()->formats()) != wanted;
 }

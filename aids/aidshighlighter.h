@@ -2,6 +2,7 @@
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -43,6 +44,8 @@ private:
     void recheckFrom(int block);
     void nextSlice();
     void recheckText(const QString &paragraph);
+    QList<QTextLayout::FormatRange> wavesOf(const QTextBlock &block, const QString &text, quint64 name);
+    bool wavesChange(const QTextBlock &block);
 
     QList<MarkProvider *> m_providers;
     std::function<int()> m_caret;
