@@ -193,8 +193,24 @@ public:
     }
 
 private:
+    // espeak-ng always speaks French: when it is the only voice module (as
+    // Debian installs speech-dispatcher), the half-megabyte list of voices,
+    // whose sending and reading cost the two processes a quarter of a second,
+    // is not asked for.
     bool aUneVoixFrancaise()
     {
+        bool seulementEspeak = false;
+        if (char **modules = spd_list_modules(m_connexion)) {
+            seulementEspeak = modules[0] != nullptr;
+            for (char **module = modules; *module; ++module) {
+                const QByteArray nom(*module);
+                seulementEspeak = seulementEspeak && (nom.startsWith("espeak-ng") || nom == "dummy");
+                std::free(*module);
+            }
+            std::free(modules);
+        }
+        if (seulementEspeak)
+            return true;
         char *reponse = nullptr;
         spd_execute_command_with_reply(m_connexion, "LIST SYNTHESIS_VOICES", &reponse);
         // Lines "249-name<TAB>language<TAB>variant".

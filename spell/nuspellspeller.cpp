@@ -115,13 +115,18 @@ FrenchDictionary loadFrenchDictionary(const QStringList &folders, std::chrono::m
                 std::shared_ptr<const FrenchSpeller> checking = FrenchSpeller::load(*files);
                 if (!checking || !isUsableFrench(*checking))
                     return FrenchDictionary{};
-                return FrenchDictionary{checking, checking->copy()};
+                // The same files, read again by the thread that will use them.
+                const auto second = [aff]() -> std::shared_ptr<const Speller> {
+                    const std::optional<DictionaryFiles> again = readDictionaryFiles(aff);
+                    return again ? FrenchSpeller::load(*again) : nullptr;
+                };
+                return FrenchDictionary{checking, second};
             } catch (const std::exception &) {
                 return FrenchDictionary{};
             }
         });
         // The next folder's, when this one is refused, damaged or too slow.
-        if (loaded && loaded->checking && loaded->suggesting)
+        if (loaded && loaded->checking)
             return *loaded;
     }
     return {};

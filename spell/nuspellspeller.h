@@ -6,6 +6,7 @@
 #include <nuspell/dictionary.hxx>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // The French hunspell dictionary, read by nuspell.
@@ -38,7 +39,9 @@ bool isUsableFrench(const Speller &speller);
 // thread, the other works out suggestions on a worker thread.
 struct FrenchDictionary {
     std::shared_ptr<const Speller> checking;
-    std::shared_ptr<const Speller> suggesting;
+    // Makes a second copy, for suggestions worked out on another thread;
+    // called there, when first needed (about 10 MB).
+    std::function<std::shared_ptr<const Speller>()> loadSuggesting;
 };
 
 // Reading one dictionary twice and trying it takes about 0.1 s; beyond this,

@@ -89,7 +89,9 @@ void SpellChecker::load()
             return;
         const QFuture<FrenchDictionary> future = m_loading->future();
         const FrenchDictionary found = future.resultCount() > 0 ? future.result() : FrenchDictionary{};
-        setSpeller(found.checking, found.suggesting);
+        setSpeller(found.checking);
+        if (m_speller && found.loadSuggesting)
+            m_ahead = std::make_unique<SuggestionsAhead>(found.loadSuggesting);
     });
     m_loading->setFuture(promise->future());
     startDetached([promise, folders = m_folders] {

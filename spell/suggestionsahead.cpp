@@ -9,6 +9,7 @@
 #include <exception>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -43,8 +44,8 @@ QStringList dictionarySuggestions(const Speller &speller, const QString &form, b
 
 // What the worker and its owner share; the worker keeps it alive.
 struct SuggestionsAhead::Shared {
-    explicit Shared(std::shared_ptr<const Speller> s)
-        : speller(std::move(s))
+    explicit Shared(SpellerLoader l)
+        : load(std::move(l))
     {
     }
 
@@ -61,7 +62,10 @@ struct SuggestionsAhead::Shared {
             lock.unlock();
             QStringList found;
             try {
-                found = dictionarySuggestions(*speller, word, true);
+                if (!speller && load)
+                    speller = std::exchange(load, nullptr)();
+                if (speller)
+                    found = dictionarySuggestions(*speller, word, true);
             } catch (const std::exception &) {
                 // Out of memory inside the dictionary: no suggestion, and
                 // the program goes on (anything thrown here would end it).
@@ -75,7 +79,9 @@ struct SuggestionsAhead::Shared {
         }
     }
 
-    const std::shared_ptr<const Speller> speller;
+    // Only the worker touches these.
+    SpellerLoader load;
+    std::shared_ptr<const Speller> speller;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<QString> waiting;
@@ -85,7 +91,12 @@ struct SuggestionsAhead::Shared {
 };
 
 SuggestionsAhead::SuggestionsAhead(std::shared_ptr<const Speller> speller)
-    : m_shared(std::make_shared<Shared>(std::move(speller)))
+    : SuggestionsAhead([speller = std::move(speller)] { return speller; })
+{
+}
+
+SuggestionsAhead::SuggestionsAhead(SpellerLoader load)
+    : m_shared(std::make_shared<Shared>(std::move(load)))
 {
     startDetached([shared = m_shared] { shared->work(); });
 }

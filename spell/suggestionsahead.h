@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,7 +27,12 @@ QStringList dictionarySuggestions(const Speller &speller, const QString &form, b
 class SuggestionsAhead
 {
 public:
+    using SpellerLoader = std::function<std::shared_ptr<const Speller>()>;
+
     explicit SuggestionsAhead(std::shared_ptr<const Speller> speller);
+    // The worker's dictionary is made by load, on the worker, when the first
+    // word is wanted: its memory is spent only once suggestions are.
+    explicit SuggestionsAhead(SpellerLoader load);
     ~SuggestionsAhead();
     SuggestionsAhead(const SuggestionsAhead &) = delete;
     SuggestionsAhead &operator=(const SuggestionsAhead &) = delete;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -330,7 +331,28 @@ private slots:
         QVERIFY(speller);
         QVERIFY(isUsableFrench(*speller));
         const FrenchDictionary both = loadFrenchDictionary(SpellChecker::defaultFolders());
-        QVERIFY(both.checking && both.suggesting && both.checking != both.suggesting);
+        // The second copy, for suggestions ahead, is made when first needed.
+        QVERIFY(both.checking && both.loadSuggesting);
+        const std::shared_ptr<const Speller> second = both.loadSuggesting();
+        QVERIFY(second && second != both.checking && second->isCorrect(QStringLiteral("école")));
+    }
+
+    // The second copy costs its memory only once a suggestion is wanted, and
+    // is made once.
+    void secondCopyMadeWhenFirstNeeded()
+    {
+        auto made = std::make_shared<std::atomic<int>>(0);
+        SuggestionsAhead ahead([made] {
+            ++*made;
+            return std::make_shared<RecordingSpeller>();
+        });
+        QTest::qWait(50);
+        QCOMPARE(made->load(), 0);
+        ahead.want(QStringLiteral("mott"));
+        QVERIFY(ahead.take(QStringLiteral("mott"), std::chrono::seconds(5)));
+        ahead.want(QStringLiteral("autre"));
+        QVERIFY(ahead.take(QStringLiteral("autre"), std::chrono::seconds(5)));
+        QCOMPARE(made->load(), 1);
     }
 
     // A "word" too long for any language is wrong, and never sent to the
