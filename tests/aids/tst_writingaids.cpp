@@ -89,6 +89,21 @@ QList<Wave> wavesOf(const QTextBlock &block)
     return waves;
 }
 
+// The menu that opens next: its captions ("--" for a separator, " (grisé)"
+// after a greyed entry) go into captions, then act runs on it (by default,
+// it closes).
+void onNextMenu(QStringList &captions, std::function<void(QMenu *)> act = [](QMenu *menu) { menu->close(); })
+{
+    QTimer::singleShot(0, [&captions, act = std::move(act)] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *action : menu->actions())
+            captions << (action->isSeparator() ? u"--"_qs
+                                               : action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs));
+        act(menu);
+    });
+}
+
 } // namespace
 
 // One text box with its aids, as a pupil types in it: marks from two aids in
@@ -174,12 +189,7 @@ private slots:
         QString active;
         QPoint shownAt;
         QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                captions << (action->isSeparator() ? u"--"_qs
-                                                   : action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs));
+        onNextMenu(captions, [&](QMenu *menu) {
             active = menu->activeAction() ? menu->activeAction()->text() : QString();
             shownAt = menu->pos();
             menu->close();
@@ -211,11 +221,8 @@ private slots:
         QTextCursor caret = box->textCursor();
         caret.setPosition(6);
         box->setTextCursor(caret);
-        QTimer::singleShot(0, [] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
+        QStringList captions;
+        onNextMenu(captions, [](QMenu *menu) { QTest::keyClick(menu, Qt::Key_Return); });
         QTest::keyClick(box.get(), Qt::Key_Menu);
         QCOMPARE(box->toPlainText(), u"Les chat mange."_qs);
         QTest::keyClick(box.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -228,9 +235,8 @@ private slots:
         QTextCursor caret = box->textCursor();
         caret.setPosition(5);
         box->setTextCursor(caret);
-        QTimer::singleShot(0, [] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
+        QStringList captions;
+        onNextMenu(captions, [](QMenu *menu) {
             for (QAction *action : menu->actions()) {
                 if (action->text() == u"Ignorer")
                     action->trigger();
@@ -246,13 +252,7 @@ private slots:
         grammar->absent = u"Correcteur grammatical indisponible"_qs;
         box->setPlainText(u"Les chats mange."_qs);
         QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                captions << action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs);
-            menu->close();
-        });
+        onNextMenu(captions);
         QTest::keyClick(box.get(), Qt::Key_Menu);
         QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
     }
@@ -300,15 +300,9 @@ private slots:
         caret.setPosition(12);
         other.setTextCursor(caret);
         QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                captions << action->text();
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
+        onNextMenu(captions, [](QMenu *menu) { QTest::keyClick(menu, Qt::Key_Return); });
         QTest::keyClick(&other, Qt::Key_F10, Qt::ShiftModifier);
-        QCOMPARE(captions.mid(0, 2), (QStringList{u"Erreur de grammaire."_qs, u"mangent"_qs}));
+        QCOMPARE(captions.mid(0, 2), (QStringList{u"Erreur de grammaire. (grisé)"_qs, u"mangent"_qs}));
         QCOMPARE(other.toPlainText(), u"Les chats mangent"_qs);
         other.undo();
         QCOMPARE(other.toPlainText(), u"Les chats mange"_qs);
@@ -317,13 +311,7 @@ private slots:
         checker.setState(GrammarProvider::State::Unavailable);
         QTRY_VERIFY(wavesOf(other.document()->firstBlock()).isEmpty());
         captions.clear();
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                captions << action->text() + (action->isEnabled() ? u""_qs : u" (grisé)"_qs);
-            menu->close();
-        });
+        onNextMenu(captions);
         QTest::keyClick(&other, Qt::Key_Menu);
         QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
     }
