@@ -14,9 +14,11 @@ class TestClassSettings : public QObject
 private slots:
     void init()
     {
-        QStandardPaths::setTestModeEnabled(true);
         dossier = std::make_unique<QTemporaryDir>();
         programme = dossier->path() + u'/';
+        // The documents folder is the home's: a home of the test's own.
+        qputenv("HOME", QFile::encodeName(dossier->path()));
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void byHand_data()
@@ -109,7 +111,7 @@ private slots:
         ClassSettings reglages;
         reglages.dossierRecits = programme + QStringLiteral("absent/");
         const QString documents = storiesFolder(reglages, programme);
-        QVERIFY2(documents.endsWith(u"/Fablotin/"), qPrintable(documents));
+        QVERIFY2(documents.startsWith(dossier->path()) && documents.endsWith(u"/Fablotin/"), qPrintable(documents));
         QVERIFY(QFileInfo(documents).isDir());
         QVERIFY(canWriteIn(documents));
         QVERIFY(!canWriteIn(reglages.dossierRecits));
