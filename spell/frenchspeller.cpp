@@ -4,6 +4,7 @@
 #include "frenchsounds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,7 +46,6 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::make(const DictionaryFiles &files,
     std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
     speller->m_files = files;
     speller->m_nuspell = std::move(nuspell);
-    speller->m_aspell = AspellFrench::load();
     speller->m_compounds = compounds ? std::move(compounds) : compoundsOf(files.dic);
     return speller;
 }
@@ -68,6 +68,13 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::copy() const
     return make(m_files, m_compounds);
 }
 
+const AspellFrench *FrenchSpeller::aspell() const
+{
+    if (!std::exchange(m_aspellTried, true))
+        m_aspell = AspellFrench::load();
+    return m_aspell.get();
+}
+
 bool FrenchSpeller::isCorrect(const QString &word) const
 {
     return m_nuspell->isCorrect(word);
@@ -75,12 +82,12 @@ bool FrenchSpeller::isCorrect(const QString &word) const
 
 QStringList FrenchSpeller::suggestions(const QString &word) const
 {
-    return childSuggestions({*this, m_aspell.get(), nullptr, &m_compounds->byLetters}, word);
+    return childSuggestions({*this, aspell(), nullptr, &m_compounds->byLetters}, word);
 }
 
 QStringList FrenchSpeller::thoroughSuggestions(const QString &word) const
 {
-    return childSuggestions({*this, m_aspell.get(), m_nuspell.get(), &m_compounds->byLetters}, word);
+    return childSuggestions({*this, aspell(), m_nuspell.get(), &m_compounds->byLetters}, word);
 }
 
 bool FrenchSpeller::holdsEntry(const QString &word) const
@@ -97,5 +104,6 @@ QStringList FrenchSpeller::nuspellSuggestions(const QString &word) const
 
 QStringList FrenchSpeller::aspellSuggestions(const QString &word) const
 {
-    return m_aspell ? m_aspell->suggestions(word) : QStringList();
+    const AspellFrench *french = aspell();
+    return french ? french->suggestions(word) : QStringList();
 }

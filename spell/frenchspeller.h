@@ -50,6 +50,10 @@ private:
 
     DictionaryFiles m_files;
     std::unique_ptr<NuspellSpeller> m_nuspell;
-    std::unique_ptr<AspellFrench> m_aspell;
+    // aspell's French, read when a suggestion is first asked of this copy:
+    // the copy that only checks never pays for it. One thread uses a copy.
+    const AspellFrench *aspell() const;
+    mutable std::unique_ptr<AspellFrench> m_aspell;
+    mutable bool m_aspellTried = false;
     std::shared_ptr<const Compounds> m_compounds;
 };
