@@ -135,7 +135,11 @@ std::optional<QByteArray> readAtMost(const QString &path, qint64 limit, QString 
         *why = path + QStringLiteral(": cannot be read");
         return std::nullopt;
     }
-    QByteArray bytes = file.read(limit + 1);
+    // As much as its size said, not the limit: Qt would reserve the whole
+    // limit and keep it reserved. A file that grew meanwhile is read on.
+    QByteArray bytes = file.read(info.size() + 1);
+    if (bytes.size() > info.size())
+        bytes += file.read(limit + 1 - bytes.size());
     if (bytes.size() > limit) {
         *why = path + QStringLiteral(": larger than %1 bytes").arg(limit);
         return std::nullopt;

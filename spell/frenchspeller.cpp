@@ -37,22 +37,15 @@ std::shared_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
 
 } // namespace
 
-std::unique_ptr<FrenchSpeller> FrenchSpeller::make(const DictionaryFiles &files,
-                                                   std::shared_ptr<const Compounds> compounds)
+std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
 {
     std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(files);
     if (!nuspell)
         return nullptr;
     std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
-    speller->m_files = files;
     speller->m_nuspell = std::move(nuspell);
-    speller->m_compounds = compounds ? std::move(compounds) : compoundsOf(files.dic);
+    speller->m_compounds = compoundsOf(files.dic);
     return speller;
-}
-
-std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
-{
-    return make(files, nullptr);
 }
 
 std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const QString &affPath)
@@ -61,11 +54,6 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const QString &affPath)
         return nullptr;
     const std::optional<DictionaryFiles> files = readDictionaryFiles(affPath);
     return files ? load(*files) : nullptr;
-}
-
-std::unique_ptr<FrenchSpeller> FrenchSpeller::copy() const
-{
-    return make(m_files, m_compounds);
 }
 
 const AspellFrench *FrenchSpeller::aspell() const

@@ -22,8 +22,6 @@ public:
     static std::unique_ptr<FrenchSpeller> load(const DictionaryFiles &files);
     // The dictionary whose .aff is given, or nullptr.
     static std::unique_ptr<FrenchSpeller> load(const QString &affPath);
-    // Another speller on the same dictionary, for another thread.
-    std::unique_ptr<FrenchSpeller> copy() const;
 
     bool isCorrect(const QString &word) const override;
     // Without nuspell's own suggestions, which take up to half a second.
@@ -44,11 +42,7 @@ public:
 
 private:
     FrenchSpeller() = default;
-    // compounds read from files when none is given.
-    static std::unique_ptr<FrenchSpeller> make(const DictionaryFiles &files,
-                                               std::shared_ptr<const Compounds> compounds);
 
-    DictionaryFiles m_files;
     std::unique_ptr<NuspellSpeller> m_nuspell;
     // aspell's French, read when a suggestion is first asked of this copy:
     // the copy that only checks never pays for it. One thread uses a copy.
