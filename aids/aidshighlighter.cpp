@@ -18,23 +18,9 @@ public:
     const quint64 value;
 };
 
-// What the aids' waves on a paragraph amount to: runs of one colour.
-struct Run {
-    int start;
-    int length;
-    QRgb colour;
-    bool operator==(const Run &) const = default;
-};
-
-QList<Run> runsOf(const QList<QTextLayout::FormatRange> &ranges)
-{
-    QList<Run> runs;
-    for (const QTextLayout::FormatRange &range : ranges) {
-        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-            runs.append({range.start, range.length, range.format.underlineColor().rgb()});
-    }
-    return runs;
-}
+// Names are never reused, so that a late answer cannot land on another
+// paragraph. Only the user-interface thread marks paragraphs.
+quint64 nextParagraphName = 0;
 
 } // namespace
 
@@ -97,17 +83,31 @@ void AidsHighlighter::nextSlice()
     const QSignalBlocker quiet(document());
     QElapsedTimer clock;
     clock.start();
-    // One edit around the slice: its paragraphs are laid out again once, as
-    // one range, not each on its own (which grew with the story's length).
-    QTextCursor slice(document());
-    slice.beginEditBlock();
+    // The slice's new waves go straight into the paragraphs' layouts, and
+    // Qt is told once for them all: told paragraph by paragraph, as its
+    // highlighter does, Qt walks the rest of the story after each one.
+    int from = -1;
+    int to = -1;
+    qsizetype changed = 0;
     QTextBlock block = document()->findBlockByNumber(m_next);
-    while (block.isValid() && clock.elapsed() < sliceMs) {
-        if (wavesChange(block))
-            rehighlightBlock(block);
+    while (block.isValid() && clock.elapsed() + double(changed) * m_layoutMsPerChar < sliceMs) {
+        if (!block.layout()->preeditAreaText().isEmpty()) {
+            rehighlightBlock(block); // keeps what the input method shows
+        } else if (const QList<QTextLayout::FormatRange> waves = newWaves(block); waves != block.layout()->formats()) {
+            block.layout()->setFormats(waves);
+            from = from < 0 ? block.position() : from;
+            to = block.position() + block.length();
+            changed += block.length();
+        }
         block = block.next();
     }
-    slice.endEditBlock();
+    if (from >= 0) {
+        QElapsedTimer layout;
+        layout.start();
+        document()->markContentsDirty(from, to - from);
+        // What laying out costs here, for the size of the next slice.
+        m_layoutMsPerChar = double(layout.nsecsElapsed()) / 1e6 / double(changed);
+    }
     m_next = block.isValid() ? block.blockNumber() : -1;
     if (m_next >= 0)
         m_slices.start();
@@ -130,8 +130,7 @@ void AidsHighlighter::highlightBlock(const QString &text)
         return;
     auto *name = static_cast<ParagraphName *>(currentBlockUserData());
     if (!name) {
-        static quint64 nextName = 0;
-        name = new ParagraphName(++nextName);
+        name = new ParagraphName(++nextParagraphName);
         setCurrentBlockUserData(name);
     }
     for (const QTextLayout::FormatRange &wave : wavesOf(currentBlock(), text, name->value))
@@ -156,25 +155,27 @@ QList<QTextLayout::FormatRange> AidsHighlighter::wavesOf(const QTextBlock &block
     return waves;
 }
 
-// Whether marking the paragraph again would change its waves: laying a
-// paragraph out again costs, in a long story, far more than finding out.
-bool AidsHighlighter::wavesChange(const QTextBlock &block)
+// The waves a paragraph should carry, as Qt's highlighter would leave them
+// in its layout: runs of one colour, spelling's over grammar's.
+QList<QTextLayout::FormatRange> AidsHighlighter::newWaves(QTextBlock &block)
 {
-    const auto *name = static_cast<const ParagraphName *>(block.userData());
-    if (!name)
-        return true;
+    auto *name = static_cast<ParagraphName *>(block.userData());
+    if (!name) {
+        name = new ParagraphName(++nextParagraphName);
+        block.setUserData(name);
+    }
     QList<QRgb> colours(block.length(), 0);
     for (const QTextLayout::FormatRange &wave : wavesOf(block, block.text(), name->value))
         std::fill_n(colours.begin() + wave.start, std::min<qsizetype>(wave.length, colours.size() - wave.start),
                     wave.format.underlineColor().rgb());
-    QList<Run> wanted;
+    QList<QTextLayout::FormatRange> waves;
     for (int i = 0; i < colours.size();) {
         int end = i + 1;
         while (end < colours.size() && colours[end] == colours[i])
             ++end;
         if (colours[i] != 0)
-            wanted.append({i, end - i, colours[i]});
+            waves.append({i, end - i, colours[i] == m_spelling.underlineColor().rgb() ? m_spelling : m_grammar});
         i = end;
     }
-    return runsOf(block.layout()->formats()) != wanted;
+    return waves;
 }

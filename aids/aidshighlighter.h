@@ -45,7 +45,7 @@ private:
     void nextSlice();
     void recheckText(const QString &paragraph);
     QList<QTextLayout::FormatRange> wavesOf(const QTextBlock &block, const QString &text, quint64 name);
-    bool wavesChange(const QTextBlock &block);
+    QList<QTextLayout::FormatRange> newWaves(QTextBlock &block);
 
     QList<MarkProvider *> m_providers;
     std::function<int()> m_caret;
@@ -54,4 +54,5 @@ private:
     QTimer m_slices;
     int m_next = -1;     // the next paragraph the slices mark, -1 for none
     bool m_bulk = false; // Qt is going over a change too big to mark now
+    double m_layoutMsPerChar = 0.001; // learnt from each slice
 };

@@ -119,6 +119,8 @@ void BM_OpenLongStory(benchmark::State &state)
         QTextCursor(box.document()).insertText(text);
         textIn = std::max(textIn, double(insert.nsecsElapsed()) / 1e6);
         longest = std::max(longest, longestHold(highlighter));
+        if (box.document()->lastBlock().layout()->formats().isEmpty())
+            state.SkipWithError("the story's end was never marked");
     }
     // The text going in is Qt's own cost, with or without the aids.
     state.counters["text in (ms)"] = textIn;

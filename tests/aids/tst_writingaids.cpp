@@ -270,6 +270,15 @@ private slots:
         QVERIFY(aids->highlighter().checking());
         QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
         QCOMPARE(wavesOf(box->document()->lastBlock()).size(), 2);
+        // New waves are laid out again, or their paragraph would vanish.
+        const auto firstNotLaidOut = [this] {
+            for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+                if (block.layout()->lineCount() == 0)
+                    return block.blockNumber();
+            }
+            return -1;
+        };
+        QTRY_COMPARE(firstNotLaidOut(), -1);
 
         spelling->asked = 0;
         spelling->allAgain();
