@@ -19,11 +19,15 @@ ticks=$(getconf CLK_TCK)
 xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder" "$runs" "$ticks" <<'SESSION'
 # utime + stime of a process and its waited-for children, in clock ticks.
 cpu_of() { awk '{ print $14 + $15 + $16 + $17 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# The same of the program's own, and of the children it waited for: the
+# speech-dispatcher it started, before that one left to run on its own.
+own_of() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+children_of() { awk '{ print $16 + $17 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 for _ in $(seq "$2"); do
   "$1/Fablotin" >/dev/null 2>&1 & program=$!
   sleep 10
-  own=$(cpu_of "$program")
-  voice=0
+  own=$(own_of "$program")
+  voice=$(children_of "$program")
   # Only the voice started for this run: its environment names the run's folder.
   for pid in $(pgrep -f 'speech-dispatcher|sd_espeak-ng|sd_generic' || true); do
     grep -qz "XDG_RUNTIME_DIR=$1/run" "/proc/$pid/environ" 2>/dev/null || continue

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QMutex>
+#include <QStandardPaths>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QThread>
@@ -72,6 +73,8 @@ public:
 signals:
     void ouverte(const QString &refus);
     void repondu(int demande, bool ok);
+    // The voice that was to be made at the first sentence could not be.
+    void perdue(const QString &raison);
 
 protected:
     virtual void prononce(const QString &phrase) = 0;
@@ -166,19 +169,39 @@ public:
             spd_close(m_connexion);
     }
 
+    // A speech-dispatcher already running (a screen reader's, the desktop's)
+    // is taken at once. None is started before the first sentence: starting
+    // one costs it most of a second of processor time (it reads espeak-ng's
+    // list of voices a byte at a time), for a voice often never used.
     void ouvre() override
     {
+        m_connexion = connecte(false);
+        if (m_connexion) {
+            emit ouverte(prepare());
+            return;
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher")).isEmpty()) {
+            emit ouverte(QStringLiteral("le service de synthèse vocale (speech-dispatcher) n'est pas installé"));
+            return;
+        }
+        emit ouverte(QString());
+    }
+
+private:
+    static SPDConnection *connecte(bool demarre)
+    {
         char *erreur = nullptr;
-        m_connexion = spd_open2("Fablotin", "lecture", nullptr, SPD_MODE_THREADED, nullptr, 1, &erreur);
+        SPDConnection *connexion =
+            spd_open2("Fablotin", "lecture", nullptr, SPD_MODE_THREADED, nullptr, demarre ? 1 : 0, &erreur);
         std::free(erreur);
-        if (!m_connexion) {
-            emit ouverte(QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne démarre pas"));
-            return;
-        }
-        if (!aUneVoixFrancaise()) {
-            emit ouverte(QStringLiteral("aucune voix française n'est installée"));
-            return;
-        }
+        return connexion;
+    }
+
+    // Why the connection cannot read French, or an empty text when it can.
+    QString prepare()
+    {
+        if (!aUneVoixFrancaise())
+            return QStringLiteral("aucune voix française n'est installée");
         spd_set_language(m_connexion, "fr");
         spd_set_voice_rate(m_connexion, int(debitLecture * 100));
         {
@@ -189,10 +212,9 @@ public:
         m_connexion->callback_end = &VoixSpeechd::evenement;
         spd_set_notification_on(m_connexion, SPD_BEGIN);
         spd_set_notification_on(m_connexion, SPD_END);
-        emit ouverte(QString());
+        return {};
     }
 
-private:
     // espeak-ng always speaks French: when it is the only voice module (as
     // Debian installs speech-dispatcher), the half-megabyte list of voices,
     // whose sending and reading cost the two processes a quarter of a second,
@@ -226,6 +248,15 @@ private:
 
     void prononce(const QString &phrase) override
     {
+        if (!m_connexion) {
+            m_connexion = connecte(false);
+            const QString refus = m_connexion ? prepare()
+                                              : QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne démarre pas");
+            if (!refus.isEmpty()) {
+                emit perdue(refus);
+                return;
+            }
+        }
         m_message.storeRelaxed(spd_say(m_connexion, SPD_TEXT, phrase.toUtf8().constData()));
         if (m_message.loadRelaxed() < 0)
             etat(Etat::Erreur);
@@ -309,6 +340,13 @@ void QtSpeechEngine::start()
     connect(voix, &Voix::repondu, this, [this](int demande, bool ok) {
         if (demande == m_demande)
             answered(ok);
+    });
+    connect(voix, &Voix::perdue, this, [this](const QString &raison) {
+        if (m_status != Status::Ready)
+            return;
+        m_delai.stop();
+        unavailable(raison);
+        emit failed();
     });
     m_thread->start();
     QMetaObject::invokeMethod(voix, &Voix::ouvre, Qt::QueuedConnection);

@@ -15,7 +15,6 @@
 #include <memory>
 
 #include <csignal>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -44,7 +43,6 @@ private:
     bool waitToHear(const QStringList &lines) const;
 
     QTemporaryDir m_dir;
-    QProcess m_server;
 };
 
 void TstSpeechd::initTestCase()
@@ -62,6 +60,7 @@ void TstSpeechd::initTestCase()
     };
     QVERIFY(write(d + u"conf/speechd.conf"_qs,
                   u"CommunicationMethod \"unix_socket\"\n"
+                  "SocketPath \""_qs + d + u"run/speechd.sock\"\n"
                   "DefaultModule capture\n"
                   "DefaultLanguage \"fr\"\n"
                   // No sound card: libao's null output.
@@ -77,39 +76,27 @@ void TstSpeechd::initTestCase()
 
     // The server and this program see only the private folders, so that
     // nothing reaches (or spawns) the user's own speech-dispatcher.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const std::pair<const char *, QString> prive[] = {
         {"HOME", d + u"home"_qs}, {"XDG_RUNTIME_DIR", d + u"run"_qs}, {"XDG_CONFIG_HOME", d + u"xdg"_qs},
         {"XDG_CACHE_HOME", d + u"cache"_qs}, {"SPEECHD_ADDRESS", u"unix_socket:"_qs + d + u"run/speechd.sock"_qs}};
-    for (const auto &[name, value] : prive) {
-        env.insert(QString::fromLatin1(name), value);
+    for (const auto &[name, value] : prive)
         qputenv(name, value.toUtf8());
-    }
-    m_server.setProcessEnvironment(env);
-    m_server.setStandardOutputFile(d + u"log/server.txt"_qs);
-    m_server.setStandardErrorFile(d + u"log/server.txt"_qs, QIODevice::Append);
-    // The server ends with this program, even one that crashes.
-    m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_server.start(serveur, {u"--run-single"_qs, u"-C"_qs, d + u"conf"_qs, u"-S"_qs, d + u"run/speechd.sock"_qs,
-                             u"-t"_qs, u"0"_qs, u"-L"_qs, d + u"log"_qs});
-    QVERIFY(m_server.waitForStarted(attente));
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(d + u"run/speechd.sock"_qs); }, attente),
-             "speech-dispatcher made no socket");
+    // The program starts its speech-dispatcher itself, as libspeechd does,
+    // through SPEECHD_CMD: a script that notes each start. The server leaves
+    // a second after its last client.
+    const QString script = d + u"speech-dispatcher.sh"_qs;
+    QVERIFY(write(script, u"#!/bin/sh\necho start >> "_qs + d + u"started.txt\nexec "_qs + serveur +
+                              u" \"$@\" -C "_qs + d + u"conf -t 1 -L "_qs + d + u"log\n"_qs));
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("SPEECHD_CMD", script.toUtf8());
     TitreAppli = u"Conteval"_qs;
     FinDeLigne = u"\r\n"_qs;
 }
 
 void TstSpeechd::cleanupTestCase()
 {
-    // The voice goes before its server.
+    // Its last client gone, the server leaves.
     delete &speechEngine();
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
 }
 
 QString TstSpeechd::heard() const
@@ -139,6 +126,12 @@ void TstSpeechd::eachButtonReachesSpeechDispatcher()
                                     u"Une « princesse »."_qs});
     {
         Ecran ecran(dossier);
+        // Making the voice starts no speech-dispatcher; the first sentence
+        // does: starting one costs most of a second.
+        speechEngine().start();
+        QTRY_COMPARE_WITH_TIMEOUT(speechEngine().status(), SpeechEngine::Status::Ready, attente);
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(u"started.txt"_qs)));
         // What the voice misreads arrives spelt out, and speech-dispatcher's
         // own handling of symbols spoils none of it.
         ecran.tape(u"J'ai vu M. Tom en CM1 : -5 °C, 3,5 km, à 14h30 !"_qs);
@@ -151,6 +144,7 @@ void TstSpeechd::eachButtonReachesSpeechDispatcher()
         QVERIFY(waitToHear(
             {u"J'ai vu Monsieur Tom en C M 1 : moins 5 degrés, 3 virgule 5 km, à 14 heures 30 !"_qs}));
         QCOMPARE(ecran.texte(), u"J'ai vu M. Tom en CM1 : -5 °C, 3,5 km, à 14h30 !"_qs);
+        QCOMPARE(QFile(m_dir.filePath(u"started.txt"_qs)).size(), 6);
     }
 
     dossier.ecrit(u"histoire.rtf"_qs, "{\\rtf1\\ansi\\ansicpg1252 Il \\'e9tait une fois.\\par Fin}");
