@@ -249,7 +249,7 @@ private:
     void prononce(const QString &phrase) override
     {
         if (!m_connexion) {
-            m_connexion = connecte(false);
+            m_connexion = connecte(true);
             const QString refus = m_connexion ? prepare()
                                               : QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne démarre pas");
             if (!refus.isEmpty()) {

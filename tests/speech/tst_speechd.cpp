@@ -110,7 +110,7 @@ bool TstSpeechd::waitToHear(const QStringList &lines) const
     const QString expected = lines.join(u'\n') + u'\n';
     const bool ok = QTest::qWaitFor([&] { return heard().endsWith(expected); }, attente);
     if (!ok) {
-        QFile log(m_dir.path() + u"/log/server.txt"_qs);
+        QFile log(m_dir.path() + u"/log/speech-dispatcher.log"_qs);
         qWarning("speech-dispatcher heard: %s; voice status %d %s; module log: %s", qPrintable(heard()),
                  int(speechEngine().status()), qPrintable(speechEngine().reason()),
                  log.open(QIODevice::ReadOnly) ? log.readAll().right(2000).constData() : "none");
