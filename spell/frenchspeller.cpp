@@ -8,19 +8,34 @@
 
 namespace {
 
-// The .dic's hyphenated entries: lines "grand-père/L'D'Q' po:nom", the word
-// before the flags.
-std::shared_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
+// Calls f with each line of the .dic that holds a hyphen.
+template <typename F>
+void forEachHyphenatedLine(QByteArrayView dic, F f)
 {
-    auto compounds = std::make_shared<FrenchSpeller::Compounds>();
     for (qsizetype start = 0; start < dic.size();) {
         qsizetype end = dic.indexOf('\n', start);
         if (end < 0)
             end = dic.size();
         const QByteArrayView line = dic.sliced(start, end - start);
         start = end + 1;
-        if (!line.contains('-'))
-            continue;
+        if (line.contains('-'))
+            f(line);
+    }
+}
+
+QByteArray hyphenatedLines(QByteArrayView dic)
+{
+    QByteArray lines;
+    forEachHyphenatedLine(dic, [&](QByteArrayView line) { lines.append(line).append('\n'); });
+    return lines;
+}
+
+// The .dic's hyphenated entries: lines "grand-père/L'D'Q' po:nom", the word
+// before the flags.
+std::unique_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
+{
+    auto compounds = std::make_unique<FrenchSpeller::Compounds>();
+    forEachHyphenatedLine(dic, [&](QByteArrayView line) {
         qsizetype wordEnd = line.size();
         for (const char stop : {'/', ' ', '\t'}) {
             if (const qsizetype at = line.indexOf(stop); at >= 0)
@@ -28,10 +43,10 @@ std::shared_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
         }
         const QString word = QString::fromUtf8(line.first(wordEnd)).trimmed();
         if (word.size() < 3 || word.startsWith(u'-') || word.endsWith(u'-'))
-            continue;
+            return;
         compounds->entries.insert(word);
         compounds->byLetters[withoutAccents(word).remove(u'-')].append(word);
-    }
+    });
     return compounds;
 }
 
@@ -44,8 +59,17 @@ std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
         return nullptr;
     std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
     speller->m_nuspell = std::move(nuspell);
-    speller->m_compounds = compoundsOf(files.dic);
+    speller->m_compoundLines = hyphenatedLines(files.dic);
     return speller;
+}
+
+const FrenchSpeller::Compounds &FrenchSpeller::compounds() const
+{
+    if (!m_compounds) {
+        m_compounds = compoundsOf(m_compoundLines);
+        m_compoundLines = {};
+    }
+    return *m_compounds;
 }
 
 std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const QString &affPath)
@@ -70,19 +94,20 @@ bool FrenchSpeller::isCorrect(const QString &word) const
 
 QStringList FrenchSpeller::suggestions(const QString &word) const
 {
-    return childSuggestions({*this, aspell(), nullptr, &m_compounds->byLetters}, word);
+    return childSuggestions({*this, aspell(), nullptr, &compounds().byLetters}, word);
 }
 
 QStringList FrenchSpeller::thoroughSuggestions(const QString &word) const
 {
-    return childSuggestions({*this, aspell(), m_nuspell.get(), &m_compounds->byLetters}, word);
+    return childSuggestions({*this, aspell(), m_nuspell.get(), &compounds().byLetters}, word);
 }
 
 bool FrenchSpeller::holdsEntry(const QString &word) const
 {
     if (!word.contains(u'-'))
         return isCorrect(word);
-    return m_compounds->entries.contains(word) || m_compounds->entries.contains(word.toLower());
+    const QSet<QString> &entries = compounds().entries;
+    return entries.contains(word) || entries.contains(word.toLower());
 }
 
 QStringList FrenchSpeller::nuspellSuggestions(const QString &word) const

@@ -49,5 +49,9 @@ private:
     const AspellFrench *aspell() const;
     mutable std::unique_ptr<AspellFrench> m_aspell;
     mutable bool m_aspellTried = false;
-    std::shared_ptr<const Compounds> m_compounds;
+    // The hyphenated entries, worked out when a suggestion first needs them
+    // (1.8 MB): the copy that only checks keeps just their lines.
+    const Compounds &compounds() const;
+    mutable QByteArray m_compoundLines;
+    mutable std::unique_ptr<const Compounds> m_compounds;
 };
