@@ -1,27 +1,11 @@
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 
 #include "detachedwork.h"
 #include "frenchspeller.h"
 
 #include <exception>
-#include <istream>
-#include <streambuf>
-#include <string>
-#include <vector>
 
 namespace {
-
-// Reads bytes in place: nuspell parses them once, with no second copy.
-class BytesBuffer : public std::streambuf
-{
-public:
-    explicit BytesBuffer(const QByteArray &bytes)
-    {
-        // Only read: the library puts back only what it has just read.
-        char *begin = const_cast<char *>(bytes.constData());
-        setg(begin, begin, begin + bytes.size());
-    }
-};
 
 // Very common words, spread over the alphabet and over the affix rules (a
 // plural, a feminine, two verb endings): a truncated dictionary lacks some.
@@ -41,46 +25,12 @@ constexpr std::chrono::milliseconds longWordTime{200};
 
 } // namespace
 
-std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const QString &affPath)
+std::unique_ptr<DictionarySpeller> DictionarySpeller::load(const QString &affPath)
 {
     if (affPath.isEmpty())
         return nullptr;
     const std::optional<DictionaryFiles> files = readDictionaryFiles(affPath);
     return files ? load(*files) : nullptr;
-}
-
-std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const DictionaryFiles &files)
-{
-    BytesBuffer affBuffer(files.aff);
-    BytesBuffer dicBuffer(files.dic);
-    std::istream aff(&affBuffer);
-    std::istream dic(&dicBuffer);
-    std::unique_ptr<NuspellSpeller> speller(new NuspellSpeller);
-    try {
-        speller->m_dictionary.load_aff_dic(aff, dic);
-    } catch (const std::exception &) {
-        // A damaged dictionary is as good as none.
-        return nullptr;
-    }
-    return speller;
-}
-
-bool NuspellSpeller::isCorrect(const QString &word) const
-{
-    const QByteArray utf8 = word.toUtf8();
-    return m_dictionary.spell(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
-QStringList NuspellSpeller::suggestions(const QString &word) const
-{
-    const QByteArray utf8 = word.toUtf8();
-    std::vector<std::string> found;
-    m_dictionary.suggest(std::string_view(utf8.constData(), std::size_t(utf8.size())), found);
-    QStringList result;
-    result.reserve(qsizetype(found.size()));
-    for (const std::string &s : found)
-        result.append(QString::fromStdString(s));
-    return result;
 }
 
 QString findFrenchDictionary(const QStringList &folders)

@@ -40,12 +40,12 @@ std::shared_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
 std::unique_ptr<FrenchSpeller> FrenchSpeller::make(const DictionaryFiles &files,
                                                    std::shared_ptr<const Compounds> compounds)
 {
-    std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(files);
-    if (!nuspell)
+    std::unique_ptr<DictionarySpeller> dictionary = DictionarySpeller::load(files);
+    if (!dictionary)
         return nullptr;
     std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
     speller->m_files = files;
-    speller->m_nuspell = std::move(nuspell);
+    speller->m_dictionary = std::move(dictionary);
     speller->m_compounds = compounds ? std::move(compounds) : compoundsOf(files.dic);
     return speller;
 }
@@ -77,7 +77,7 @@ const AspellFrench *FrenchSpeller::aspell() const
 
 bool FrenchSpeller::isCorrect(const QString &word) const
 {
-    return m_nuspell->isCorrect(word);
+    return m_dictionary->isCorrect(word);
 }
 
 QStringList FrenchSpeller::suggestions(const QString &word) const
@@ -87,7 +87,7 @@ QStringList FrenchSpeller::suggestions(const QString &word) const
 
 QStringList FrenchSpeller::thoroughSuggestions(const QString &word) const
 {
-    return childSuggestions({*this, aspell(), m_nuspell.get(), &m_compounds->byLetters}, word);
+    return childSuggestions({*this, aspell(), m_dictionary.get(), &m_compounds->byLetters}, word);
 }
 
 bool FrenchSpeller::holdsEntry(const QString &word) const
@@ -97,9 +97,9 @@ bool FrenchSpeller::holdsEntry(const QString &word) const
     return m_compounds->entries.contains(word) || m_compounds->entries.contains(word.toLower());
 }
 
-QStringList FrenchSpeller::nuspellSuggestions(const QString &word) const
+QStringList FrenchSpeller::dictionarySuggestions(const QString &word) const
 {
-    return m_nuspell->suggestions(word);
+    return m_dictionary->suggestions(word);
 }
 
 QStringList FrenchSpeller::aspellSuggestions(const QString &word) const
