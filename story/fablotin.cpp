@@ -13,6 +13,7 @@
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
+#include "toolbaricon.h"
 #include "writingaids.h"
 #include "storyexport.h"
 #include "storylistdialog.h"
@@ -339,7 +340,7 @@ void Fablotin::setupEcoute()
     lecture = new ReadAloud(this);
     const auto hautParleur = [this](const QString &nomObjet, const QString &nom, Qt::Key touche,
                                     const QRect &place) {
-        auto *action = new QAction(QIcon(QStringLiteral(":/toolbar/HautParleur.svg")), nom, this);
+        auto *action = new QAction(toolbarIcon(QStringLiteral("HautParleur")), nom, this);
         action->setShortcut(QKeySequence(touche));
         auto *bouton = new QToolButton(this);
         bouton->setObjectName(nomObjet);
