@@ -54,6 +54,19 @@ QString fillMarks(const QString &pattern, const auto &nextDigit)
     return name;
 }
 
+// The longest file name that common file systems take: 255 bytes on Linux's,
+// 255 UTF-16 units on Windows' (NTFS, FAT's long names).
+constexpr qsizetype longueurNomMax = 255;
+
+qsizetype longueurNom(const QString &nom)
+{
+#ifdef Q_OS_WIN
+    return nom.size();
+#else
+    return nom.toUtf8().size();
+#endif
+}
+
 const QString disquePlein = QStringLiteral("le disque est plein");
 
 // Why a write failed: from the error of the failing call where it tells,
@@ -85,6 +98,9 @@ QString raisonEchec(const QString &chemin, qint64 taille, int erreur, const QStr
         return QStringLiteral("le dossier n'existe pas");
     if (fichier.isDir())
         return QStringLiteral("un dossier porte déjà ce nom");
+    // Windows tells it by its own error, which errno does not hold.
+    if (longueurNom(fichier.fileName()) > longueurNomMax)
+        return QStringLiteral("le nom du fichier est trop long");
     const QStorageInfo disque(dossier.absoluteFilePath());
     if (disque.isValid() && disque.isReadOnly())
         return QStringLiteral("le disque est protégé en écriture");
@@ -117,8 +133,6 @@ bool surLeDisque(QFile &fichier)
 const QString marqueTemporaire = QStringLiteral(".fablotin-");
 const QString finTemporaire = QStringLiteral(".tmp");
 constexpr int lettresTemporaire = 6;
-// The longest file name, in bytes, that common file systems take.
-constexpr qsizetype longueurNomMax = 255;
 // New names drawn when one is taken, and whole writes tried again when the
 // copy vanished under the write.
 constexpr int nomsEssayes = 100;
@@ -134,13 +148,27 @@ QString nomTemporaire(const QString &nom)
     // A name near the limit is shortened in the copy only, so that it still
     // replaces the file; a name past the limit fails at the rename, as it should.
     QString debut = nom;
-    while (!debut.isEmpty() && (debut + marque).toUtf8().size() > longueurNomMax) {
+    while (!debut.isEmpty() && longueurNom(debut + marque) > longueurNomMax) {
         debut.chop(1);
         if (!debut.isEmpty() && debut.back().isHighSurrogate())
             debut.chop(1);
     }
     return debut + marque;
 }
+
+#ifdef Q_OS_WIN
+// The path in the form that Windows' own calls take beyond 260 characters
+// (Qt's file calls add it themselves): "\\?\C:\..." or "\\?\UNC\server\...".
+QString cheminLong(const QString &chemin)
+{
+    const QString natif = QDir::toNativeSeparators(QFileInfo(chemin).absoluteFilePath());
+    if (natif.startsWith(QLatin1String("\\\\?\\")))
+        return natif;
+    if (natif.startsWith(QLatin1String("\\\\")))
+        return QStringLiteral("\\\\?\\UNC\\") + natif.mid(2);
+    return QStringLiteral("\\\\?\\") + natif;
+}
+#endif
 
 bool estTemporaire(const QString &nom)
 {
@@ -302,8 +330,8 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
     // Until it is closed, the copy cannot be removed: Qt opens it without
     // FILE_SHARE_DELETE. It must be closed to be renamed.
     copie.close();
-    const QString source = QDir::toNativeSeparators(copie.fileName());
-    const QString destination = QDir::toNativeSeparators(chemin);
+    const QString source = cheminLong(copie.fileName());
+    const QString destination = cheminLong(chemin);
     if (!::MoveFileExW(reinterpret_cast<const wchar_t *>(source.utf16()),
                        reinterpret_cast<const wchar_t *>(destination.utf16()),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

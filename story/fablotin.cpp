@@ -805,7 +805,8 @@ void Fablotin::proposeBrouillon()
     if (!recit.draft && !texte.draft)
         return;
     const bool trameLa = recit.draft
-                         && !Liste_Fichiers->findItems(recit.draft->templateName, Qt::MatchExactly).isEmpty();
+                         && !Liste_Fichiers->findItems(recit.draft->templateName,
+                                                       Fic_GestionFichiers::correspondanceNoms).isEmpty();
     const QString question = draftOffer(recit.draft ? &*recit.draft : nullptr, trameLa,
                                         texte.draft ? &*texte.draft : nullptr);
     if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {
@@ -859,7 +860,8 @@ void Fablotin::reprendRecit(const StoryDraft &brouillon)
     {
         // The template is shown as chosen, not read again.
         const QSignalBlocker bloque(Liste_Fichiers);
-        const QList<QListWidgetItem *> trouvee = Liste_Fichiers->findItems(brouillon.templateName, Qt::MatchExactly);
+        const QList<QListWidgetItem *> trouvee =
+                Liste_Fichiers->findItems(brouillon.templateName, Fic_GestionFichiers::correspondanceNoms);
         trameChargee = trouvee.isEmpty() ? -1 : Liste_Fichiers->row(trouvee.first());
         Liste_Fichiers->setCurrentRow(trameChargee);
         if (trameChargee < 0)

@@ -101,7 +101,12 @@ TemplateFile readTemplateFile(const QString &path)
     }
     ::close(fd);
 #else
-    // Windows keeps its pipes out of folders: whatever a folder holds opens at once.
+    // Windows keeps its pipes out of folders: whatever a folder holds opens at
+    // once. A folder of that name is there but cannot be read, as on Linux.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        result.error = TemplateFile::Error::CannotRead;
+        return result;
+    }
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = TemplateFile::Error::CannotOpen;
