@@ -10,7 +10,7 @@ set(CMAKE_RC_COMPILER ${FABLOTIN_MINGW_TRIPLE}-windres)
 
 # Headers and libraries come from the MinGW sysroot and the prefixes given in
 # CMAKE_PREFIX_PATH (the cross-built Qt and hunspell); programs from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${FABLOTIN_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH /usr/${FABLOTIN_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -15,15 +15,15 @@
 
 namespace {
 
-// A path hunspell opens as UTF-8 on Windows: its own long-path prefix makes it
-// use the wide-character file functions, so a user name with accents in the
-// temporary folder's path does no harm.
+// A path as hunspell opens it: built with MinGW, it hands the bytes to the
+// narrow file functions, which read them in the system's ANSI code page
+// (Windows-1252 on a French system, which holds an accented user name).
 std::string hunspellPath(const QString &path)
 {
 #ifdef Q_OS_WIN
-    return (QStringLiteral("\\\\?\\") + QDir::toNativeSeparators(path)).toStdString();
+    return QDir::toNativeSeparators(path).toLocal8Bit().toStdString();
 #else
-    return path.toStdString();
+    return QFile::encodeName(path).toStdString();
 #endif
 }
 

@@ -5,11 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-stamp=$hunspell_prefix/.fablotin-built
-if [ -f "$stamp" ]; then
-  echo "hunspell for Windows: already built in $hunspell_prefix"
-  exit 0
-fi
+built_once "$hunspell_prefix" "hunspell for Windows" && exit 0
 
 src=$(debian_source hunspell)
 build=$cache/hunspell-build
@@ -22,4 +18,4 @@ cd "$build"
 # The library alone: the command-line tools are not needed.
 nice make -s -C src/hunspell -j"${FABLOTIN_JOBS:-2}"
 nice make -s -C src/hunspell install
-touch "$stamp"
+touch "$hunspell_prefix/.fablotin-built"

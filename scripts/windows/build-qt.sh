@@ -7,13 +7,22 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-stamp=$qt_prefix/.fablotin-built
-if [ -f "$stamp" ]; then
-  echo "Qt for Windows: already built in $qt_prefix"
-  exit 0
-fi
+built_once "$qt_prefix" "Qt for Windows" && exit 0
 
 src=$(debian_source qt6-base)
+# Qt 6.4's printing and Windows platform call the DirectWrite font engine
+# and database, which Qt builds only with Direct2D (off here, unused): the
+# calls go with it.
+sed -i 's/^#if QT_CONFIG(directwrite\(3\?\))$/#if QT_CONFIG(directwrite\1) \&\& QT_CONFIG(direct2d)/' \
+  "$src/src/printsupport/platform/windows/qprintengine_win.cpp" \
+  "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
+# Debian's source leaves out Wintab's header (its licence forbids changes):
+# the Windows platform goes without Wintab tablets (pens still work through
+# Windows' pointer messages, as a mouse).
+sed -i 's/^#if QT_CONFIG(tabletevent)$/#if 0 \/\/ no wintab.h: QT_CONFIG(tabletevent)/' \
+  "$src"/src/plugins/platforms/windows/*.cpp "$src"/src/plugins/platforms/windows/*.h
+sed -i 's/^qt_internal_extend_target(QWindowsIntegrationPlugin CONDITION QT_FEATURE_tabletevent$/& AND EXISTS "${QtBase_SOURCE_DIR}\/src\/3rdparty\/wintab"/' \
+  "$src/src/plugins/platforms/windows/CMakeLists.txt"
 build=$cache/qt-build
 mkdir -p "$build"
 cd "$build"
@@ -36,4 +45,4 @@ fi
 export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
 nice cmake --build . --parallel "${FABLOTIN_JOBS:-2}"
 nice cmake --install .
-touch "$stamp"
+touch "$qt_prefix/.fablotin-built"

@@ -7,6 +7,13 @@ qt_prefix=$cache/qt
 hunspell_prefix=$cache/hunspell
 mkdir -p "$cache"
 
+# Whether a part was built into its prefix already (its stamp is written last).
+built_once() {
+  local prefix=$1 what=$2
+  [ -f "$prefix/.fablotin-built" ] || return 1
+  echo "$what: already built in $prefix"
+}
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
