@@ -54,18 +54,8 @@ QString fillMarks(const QString &pattern, const auto &nextDigit)
     return name;
 }
 
-// The longest file name that common file systems take: 255 bytes on Linux's,
-// 255 UTF-16 units on Windows' (NTFS, FAT's long names).
+// The longest file name that common file systems take, in Fn_LongueurNom's units.
 constexpr qsizetype longueurNomMax = 255;
-
-qsizetype longueurNom(const QString &nom)
-{
-#ifdef Q_OS_WIN
-    return nom.size();
-#else
-    return nom.toUtf8().size();
-#endif
-}
 
 const QString disquePlein = QStringLiteral("le disque est plein");
 
@@ -99,7 +89,7 @@ QString raisonEchec(const QString &chemin, qint64 taille, int erreur, const QStr
     if (fichier.isDir())
         return QStringLiteral("un dossier porte déjà ce nom");
     // Windows tells it by its own error, which errno does not hold.
-    if (longueurNom(fichier.fileName()) > longueurNomMax)
+    if (Fn_LongueurNom(fichier.fileName()) > longueurNomMax)
         return QStringLiteral("le nom du fichier est trop long");
     const QStorageInfo disque(dossier.absoluteFilePath());
     if (disque.isValid() && disque.isReadOnly())
@@ -148,7 +138,7 @@ QString nomTemporaire(const QString &nom)
     // A name near the limit is shortened in the copy only, so that it still
     // replaces the file; a name past the limit fails at the rename, as it should.
     QString debut = nom;
-    while (!debut.isEmpty() && longueurNom(debut + marque) > longueurNomMax) {
+    while (!debut.isEmpty() && Fn_LongueurNom(debut + marque) > longueurNomMax) {
         debut.chop(1);
         if (!debut.isEmpty() && debut.back().isHighSurrogate())
             debut.chop(1);
@@ -346,6 +336,27 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
 }
 
 } // namespace
+
+bool Fn_FichierSysteme(const QString &Chemin)
+{
+#ifdef Q_OS_WIN
+    const QString natif = QDir::toNativeSeparators(Chemin);
+    const DWORD attributs = ::GetFileAttributesW(reinterpret_cast<const wchar_t *>(natif.utf16()));
+    return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_SYSTEM) != 0;
+#else
+    Q_UNUSED(Chemin);
+    return false;
+#endif
+}
+
+qsizetype Fn_LongueurNom(const QString &Nom)
+{
+#ifdef Q_OS_WIN
+    return Nom.size();
+#else
+    return QFile::encodeName(Nom).size();
+#endif
+}
 
 QString Fn_RefusEcriture(const QString &Chemin)
 {

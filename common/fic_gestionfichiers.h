@@ -44,6 +44,14 @@ WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu);
 // Returns how many went. Costs one reading of the folder when there are none.
 int Fn_NettoieTemporaires(const QString &Dossier);
 
+// True for a file that Windows marks as the system's (attribute S); Qt's
+// QDir::System means other things and lets it through. False elsewhere.
+bool Fn_FichierSysteme(const QString &Chemin);
+
+// A file name's length as the file system counts it: UTF-16 units on Windows
+// (NTFS, FAT's long names), bytes elsewhere.
+qsizetype Fn_LongueurNom(const QString &Nom);
+
 // File names are compared as the system compares them: regardless of case on
 // Windows, exactly elsewhere (QListWidget::findItems and the like).
 #ifdef Q_OS_WIN

@@ -91,7 +91,7 @@ QString storyFilePattern(const QString &author)
     qsizetype bytes = 0;
     while (end < name.size()) {
         const qsizetype length = name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
-        const qsizetype more = QFile::encodeName(name.mid(end, length)).size();
+        const qsizetype more = Fic_GestionFichiers::Fn_LongueurNom(name.mid(end, length));
         if (bytes + more > maxAuthorNameBytes)
             break;
         bytes += more;

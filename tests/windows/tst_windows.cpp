@@ -166,13 +166,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("story") << u"conte.rtf"_qs << QString();
         QTest::newRow("folder gone") << u"absent/conte.rtf"_qs << u"le dossier n'existe pas"_qs;
-        // 255 UTF-16 units, 510 bytes of UTF-8.
-        QTest::newRow("255 accented letters")
-            << QString(251, u'é') + u".rtf"_qs
-#ifdef Q_OS_WIN
-            << QString();
-#else
-            << u"le nom du fichier est trop long"_qs;
+#ifndef Q_OS_WIN
+        // 255 UTF-16 units, 510 bytes of UTF-8: too long for Linux's file
+        // systems, and so for Wine's files on them (NTFS would take it).
+        QTest::newRow("255 accented letters") << QString(251, u'é') + u".rtf"_qs
+                                              << u"le nom du fichier est trop long"_qs;
 #endif
         QTest::newRow("256 letters") << QString(252, u'e') + u".rtf"_qs << u"le nom du fichier est trop long"_qs;
     }
