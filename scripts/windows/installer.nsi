@@ -4,9 +4,9 @@
 ; Documents\Fablotin folder, the program's own fallback for a folder it
 ; cannot write (a teacher may choose another in the teacher's space).
 ; The uninstaller removes what was installed, and nothing a teacher added.
-Unicode true
+; A 64-bit installer for a 64-bit program (and Wine without its 32-bit part runs it).
+Target amd64-unicode
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 Name "Fablotin"
 OutFile "${OUTFILE}"
@@ -36,12 +36,7 @@ VIAddVersionKey /LANG=1036 "LegalCopyright" "© 2026 Les développeurs de Fablot
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Fablotin"
 
 Function .onInit
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${Else}
-    MessageBox MB_ICONSTOP "Fablotin demande une version 64 bits de Windows."
-    Abort
-  ${EndIf}
+  SetRegView 64
 FunctionEnd
 
 Function un.onInit

@@ -33,16 +33,22 @@ grep -q $'^\xc3\xa9l\xc3\xa9fan\t.*\xc3\xa9l\xc3\xa9phant' <<<"$suggested"
 grep -q $'^maisom\t.*maison' <<<"$suggested"
 
 echo "== Fablotin.exe on a private display"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Wine's processes of the runs above know no display: they end first.
+wineserver -k || true
+wineserver -w
+# A display of its own: Xvfb picks a free number and tells it.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.2; done
+display=:$(cat "$displayfile")
+rm -f "$displayfile"
 cleanup() {
   wineserver -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
 export DISPLAY=$display
-sleep 2
 
 # Waits up to a minute for a window whose title holds $1; fails otherwise.
 wait_window() {

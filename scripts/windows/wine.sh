@@ -11,18 +11,23 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 gcc_dir=$(ls -d /usr/lib/gcc/$triple/*-posix | head -n1)
 export WINEPATH="$(winepath -w "$qt_prefix/bin");$(winepath -w "$gcc_dir");$(winepath -w "/usr/$triple/lib")"
-# Wine passes no QT_ variable to Windows programs: the plugins are found by
-# the path built into the cross-built Qt, the platform is given as an option.
-platform=()
-[ -n "${QT_QPA_PLATFORM:-}" ] && platform=(-platform "$QT_QPA_PLATFORM")
+# Wine passes no QT_ variable to Windows programs: cmd sets the platform
+# there (the plugins are found by the path built into the cross-built Qt).
+# The program's path and arguments must then hold no space.
+run=(wine)
+if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+  run=(wine cmd /c "set QT_QPA_PLATFORM=$QT_QPA_PLATFORM&&")
+fi
+program=$(winepath -w "$1")
+shift
 # A Qt Test program's report, written to standard output under Wine, never
 # reaches a pipe: it goes to a file, shown once the test ends.
-if [[ $(basename "$1") == tst_*.exe ]]; then
+if [[ $program == *\\tst_*.exe ]]; then
   report=$(mktemp)
   status=0
-  wine "$@" "${platform[@]}" -o "$(winepath -w "$report"),txt" || status=$?
+  "${run[@]}" "$program" "$@" -o "$(winepath -w "$report"),txt" || status=$?
   cat "$report"
   rm -f "$report"
   exit $status
 fi
-exec wine "$@" "${platform[@]}"
+exec "${run[@]}" "$program" "$@"
