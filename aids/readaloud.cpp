@@ -2,6 +2,7 @@
 #include "spokentext.h"
 
 #include "speechengine.h"
+#include "toolbaricon.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -157,7 +158,7 @@ void ReadAloud::showState()
         const bool lit = action == m_bouton;
         const QString nom = lit ? arreter : bouton.nom;
         action->setEnabled(!sansVoix);
-        action->setIcon(lit ? QIcon(QStringLiteral(":/toolbar/ArretLecture.svg")) : bouton.image);
+        action->setIcon(lit ? toolbarIcon(QStringLiteral("ArretLecture")) : bouton.image);
         action->setToolTip(sansVoix ? QStringLiteral("%1 : impossible, %2.").arg(bouton.nom, m_engine.reason())
                                     : avecTouche(nom, action));
         // Its buttons only: the bar and the window that hold the action

@@ -9,7 +9,7 @@
 #include "fakeservices.h"
 #include "fic_gestionfichiers.h"
 #include "globals.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "rtfreader.h"
 #include "spellchecker.h"
 #include "storyexport.h"
@@ -100,7 +100,7 @@ void readStoryBench(benchmark::State &state)
 void useDictionary(benchmark::State &state)
 {
     static const std::shared_ptr<const Speller> french =
-            NuspellSpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
+            DictionarySpeller::load(findFrenchDictionary(SpellChecker::defaultFolders()));
     if (state.range(1) != 0 && !french)
         state.SkipWithError("no French dictionary (Debian: hunspell-fr)");
     SpellChecker::shared().setSpeller(state.range(1) != 0 ? french : nullptr);

@@ -11,7 +11,7 @@
 
 #include "dictionaryfiles.h"
 #include "frenchspeller.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "spellchecker.h"
 #include "aidshighlighter.h"
 #include "spellingprovider.h"
@@ -231,7 +231,7 @@ void BM_NuspellSuggestionsForEveryMistake(benchmark::State &state)
         times.clear();
         for (const QString &word : words) {
             const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(speller->nuspellSuggestions(dictionaryForm(word)));
+            benchmark::DoNotOptimize(speller->dictionarySuggestions(dictionaryForm(word)));
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             times.push_back(took.count());
         }
@@ -267,7 +267,7 @@ void BM_LoadDictionary(benchmark::State &state)
         return;
     const QString aff = findFrenchDictionary(SpellChecker::defaultFolders());
     for (auto _ : state)
-        benchmark::DoNotOptimize(NuspellSpeller::load(aff));
+        benchmark::DoNotOptimize(DictionarySpeller::load(aff));
 }
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,11 @@ install(TARGETS Fablotin RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 install(TARGETS fablotin-orthographe RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 
 # Qt's French translation of its standard buttons, for systems whose Qt has none.
-set(_fr_qm "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_fr.qm")
+# A cross-built Qt has no translations of its own: Debian's .qm files
+# (qt6-translations-l10n) are the same on every platform.
+set(FABLOTIN_QT_TRANSLATIONS_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}"
+    CACHE PATH "Folder of Qt's own translations (qtbase_fr.qm)")
+set(_fr_qm "${FABLOTIN_QT_TRANSLATIONS_DIR}/qtbase_fr.qm")
 if(EXISTS "${_fr_qm}")
   install(FILES "${_fr_qm}" DESTINATION ${FABLOTIN_INSTALL_BINDIR}/translations)
 else()

@@ -54,6 +54,9 @@ QString fillMarks(const QString &pattern, const auto &nextDigit)
     return name;
 }
 
+// The longest file name that common file systems take, in Fn_LongueurNom's units.
+constexpr qsizetype longueurNomMax = 255;
+
 const QString disquePlein = QStringLiteral("le disque est plein");
 
 // Why a write failed: from the error of the failing call where it tells,
@@ -85,6 +88,9 @@ QString raisonEchec(const QString &chemin, qint64 taille, int erreur, const QStr
         return QStringLiteral("le dossier n'existe pas");
     if (fichier.isDir())
         return QStringLiteral("un dossier porte déjà ce nom");
+    // Windows tells it by its own error, which errno does not hold.
+    if (Fn_LongueurNom(fichier.fileName()) > longueurNomMax)
+        return QStringLiteral("le nom du fichier est trop long");
     const QStorageInfo disque(dossier.absoluteFilePath());
     if (disque.isValid() && disque.isReadOnly())
         return QStringLiteral("le disque est protégé en écriture");
@@ -117,8 +123,6 @@ bool surLeDisque(QFile &fichier)
 const QString marqueTemporaire = QStringLiteral(".fablotin-");
 const QString finTemporaire = QStringLiteral(".tmp");
 constexpr int lettresTemporaire = 6;
-// The longest file name, in bytes, that common file systems take.
-constexpr qsizetype longueurNomMax = 255;
 // New names drawn when one is taken, and whole writes tried again when the
 // copy vanished under the write.
 constexpr int nomsEssayes = 100;
@@ -134,13 +138,27 @@ QString nomTemporaire(const QString &nom)
     // A name near the limit is shortened in the copy only, so that it still
     // replaces the file; a name past the limit fails at the rename, as it should.
     QString debut = nom;
-    while (!debut.isEmpty() && (debut + marque).toUtf8().size() > longueurNomMax) {
+    while (!debut.isEmpty() && Fn_LongueurNom(debut + marque) > longueurNomMax) {
         debut.chop(1);
         if (!debut.isEmpty() && debut.back().isHighSurrogate())
             debut.chop(1);
     }
     return debut + marque;
 }
+
+#ifdef Q_OS_WIN
+// The path in the form that Windows' own calls take beyond 260 characters
+// (Qt's file calls add it themselves): "\\?\C:\..." or "\\?\UNC\server\...".
+QString cheminLong(const QString &chemin)
+{
+    const QString natif = QDir::toNativeSeparators(QFileInfo(chemin).absoluteFilePath());
+    if (natif.startsWith(QLatin1String("\\\\?\\")))
+        return natif;
+    if (natif.startsWith(QLatin1String("\\\\")))
+        return QStringLiteral("\\\\?\\UNC\\") + natif.mid(2);
+    return QStringLiteral("\\\\?\\") + natif;
+}
+#endif
 
 bool estTemporaire(const QString &nom)
 {
@@ -302,8 +320,8 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
     // Until it is closed, the copy cannot be removed: Qt opens it without
     // FILE_SHARE_DELETE. It must be closed to be renamed.
     copie.close();
-    const QString source = QDir::toNativeSeparators(copie.fileName());
-    const QString destination = QDir::toNativeSeparators(chemin);
+    const QString source = cheminLong(copie.fileName());
+    const QString destination = cheminLong(chemin);
     if (!::MoveFileExW(reinterpret_cast<const wchar_t *>(source.utf16()),
                        reinterpret_cast<const wchar_t *>(destination.utf16()),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -318,6 +336,27 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
 }
 
 } // namespace
+
+bool Fn_FichierSysteme(const QString &Chemin)
+{
+#ifdef Q_OS_WIN
+    const QString natif = QDir::toNativeSeparators(Chemin);
+    const DWORD attributs = ::GetFileAttributesW(reinterpret_cast<const wchar_t *>(natif.utf16()));
+    return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_SYSTEM) != 0;
+#else
+    Q_UNUSED(Chemin);
+    return false;
+#endif
+}
+
+qsizetype Fn_LongueurNom(const QString &Nom)
+{
+#ifdef Q_OS_WIN
+    return Nom.size();
+#else
+    return QFile::encodeName(Nom).size();
+#endif
+}
 
 QString Fn_RefusEcriture(const QString &Chemin)
 {

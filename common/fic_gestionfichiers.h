@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 // File routines shared by the windows. Folders end in "/"; names are joined
 // to them by plain concatenation.
@@ -42,6 +43,22 @@ WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu);
 // never one that a living write, of this process or another, still fills.
 // Returns how many went. Costs one reading of the folder when there are none.
 int Fn_NettoieTemporaires(const QString &Dossier);
+
+// True for a file that Windows marks as the system's (attribute S); Qt's
+// QDir::System means other things and lets it through. False elsewhere.
+bool Fn_FichierSysteme(const QString &Chemin);
+
+// A file name's length as the file system counts it: UTF-16 units on Windows
+// (NTFS, FAT's long names), bytes elsewhere.
+qsizetype Fn_LongueurNom(const QString &Nom);
+
+// File names are compared as the system compares them: regardless of case on
+// Windows, exactly elsewhere (QListWidget::findItems and the like).
+#ifdef Q_OS_WIN
+constexpr Qt::MatchFlags correspondanceNoms = Qt::MatchFixedString;
+#else
+constexpr Qt::MatchFlags correspondanceNoms = Qt::MatchFixedString | Qt::MatchCaseSensitive;
+#endif
 
 // Name with every character that would leave the intended folder or that a
 // file name cannot hold replaced by "_". Keeps "?", which patterns use.

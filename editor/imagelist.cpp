@@ -1,5 +1,7 @@
 #include "imagelist.h"
 
+#include "toolbaricon.h"
+
 void ImageList::add(const QString &key, const QIcon &picture)
 {
     m_entries.append({key, picture});
@@ -34,7 +36,7 @@ ImageList ImageList::editorPictures()
     ImageList list;
     for (const char *key : pictureKeys) {
         const QString name = QString::fromLatin1(key);
-        list.add(name, QIcon(QStringLiteral(":/toolbar/%1.svg").arg(name)));
+        list.add(name, toolbarIcon(name));
     }
     return list;
 }

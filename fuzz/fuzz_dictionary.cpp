@@ -4,7 +4,7 @@
 // the .aff, a line "=====", then the .dic.
 
 #include "dictionaryfiles.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DictionaryFiles files{input.left(cut + 1), input.mid(cut + 7)};
     if (!filesProblem(files).isEmpty())
         return 0;
-    const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(files);
+    const std::unique_ptr<DictionarySpeller> speller = DictionarySpeller::load(files);
     if (speller) {
         for (const char *word : {"le", "maison", "aaaaaaaaaaaaaaab", "ab-cd'ef"})
             (void)speller->isCorrect(QString::fromLatin1(word));

@@ -4,6 +4,10 @@
 
 #include <QStringDecoder>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 RtfCodePages::RtfCodePages() = default;
 RtfCodePages::~RtfCodePages() = default;
 
@@ -70,6 +74,29 @@ void RtfCodePages::decode(int codePage, QByteArrayView bytes, QString &out)
     if (bytes.isEmpty())
         return;
     QStringDecoder *decoder = codePage == 1252 ? nullptr : decoderFor(codePage);
+#ifdef Q_OS_WIN
+    // Qt built without ICU knows no code page beyond Latin-1 and Unicode's;
+    // Windows knows those RTF names.
+    if (!decoder && codePage != 1252 && ::IsValidCodePage(UINT(codePage))) {
+        // A lead byte that ends the run has lost its second byte: it is
+        // dropped, as Qt's decoders drop it, rather than shown as a mark.
+        qsizetype i = 0;
+        while (i < bytes.size())
+            i += ::IsDBCSLeadByteEx(UINT(codePage), BYTE(bytes[i])) ? 2 : 1;
+        if (i > bytes.size())
+            bytes.chop(1);
+        if (bytes.isEmpty())
+            return;
+        const int units = ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()), nullptr, 0);
+        if (units > 0) {
+            const qsizetype start = out.size();
+            out.resize(start + units);
+            ::MultiByteToWideChar(UINT(codePage), 0, bytes.data(), int(bytes.size()),
+                                  reinterpret_cast<wchar_t *>(out.data() + start), units);
+            return;
+        }
+    }
+#endif
     if (!decoder) {
         const qsizetype start = out.size();
         out.resize(start + bytes.size());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that packages.txt lists for the given uses
-# (run, test, look), then configures the build folder.
-# Usage: scripts/setup.sh [run] [test] [look]
+# (run, test, look, windows), then configures the build folder.
+# Usage: scripts/setup.sh [run] [test] [look] [windows]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 uses=("$@")

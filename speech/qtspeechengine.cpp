@@ -4,9 +4,16 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QLocale>
-#include <QTextToSpeech>
 #include <QThread>
+#include <QTimer>
+
+#ifdef FABLOTIN_SAPI
+#include <windows.h>
+#include <sapi.h>
+#else
+#include <QTextToSpeech>
 #include <QVoice>
+#endif
 
 #ifdef FABLOTIN_SPEECHD
 #include <libspeechd.h>
@@ -32,6 +39,13 @@ constexpr int delaiParCaractere = 200;
 constexpr int delaiFin = 3000;
 constexpr int delaiFinEnAttente = 200;
 
+#ifdef FABLOTIN_SAPI
+const char16_t *const serviceSilencieux = u"le service de synthèse vocale de Windows ne répond pas";
+#else
+const char16_t *const serviceSilencieux = u"le service de synthèse vocale (speech-dispatcher) ne répond pas";
+#endif
+
+#ifndef FABLOTIN_SAPI
 // The French locale to use: France first, else any other French one.
 std::optional<QLocale> localeFrancaise(const QList<QLocale> &locales)
 {
@@ -47,6 +61,7 @@ std::optional<QLocale> localeFrancaise(const QList<QLocale> &locales)
         return *francaise;
     return std::nullopt;
 }
+#endif
 
 } // namespace
 
@@ -101,7 +116,104 @@ private:
 
 namespace {
 
-// Qt's text to speech: the system's voices on Windows.
+#ifdef FABLOTIN_SAPI
+// Windows' own voices, through SAPI's COM interface, in the voice's thread.
+// Speak returns at once (SPF_ASYNC); a timer asks SAPI whether the sentence
+// is said, which needs no window to receive SAPI's notifications.
+class VoixSapi final : public Voix
+{
+public:
+    ~VoixSapi() override
+    {
+        if (m_voix)
+            m_voix->Release();
+        // The thread's COM apartment ends with the thread.
+    }
+
+    void ouvre() override
+    {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (FAILED(com) && com != RPC_E_CHANGED_MODE) {
+            emit ouverte(QStringLiteral("la synthèse vocale de Windows ne démarre pas"));
+            return;
+        }
+        if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                    reinterpret_cast<void **>(&m_voix)))) {
+            m_voix = nullptr;
+            emit ouverte(QStringLiteral("la synthèse vocale de Windows n'est pas installée"));
+            return;
+        }
+        ISpObjectToken *francaise = voixFrancaise();
+        if (!francaise) {
+            emit ouverte(QStringLiteral("aucune voix française n'est installée"));
+            return;
+        }
+        const HRESULT choisie = m_voix->SetVoice(francaise);
+        francaise->Release();
+        if (FAILED(choisie)) {
+            emit ouverte(QStringLiteral("aucune voix française n'est installée"));
+            return;
+        }
+        // SAPI's rate goes from -10 to 10, each step about 12 % of the pace:
+        // -2 is about the Linux voice's slowing by debitLecture.
+        m_voix->SetRate(long(debitLecture * 10));
+        m_suivi.setInterval(50);
+        connect(&m_suivi, &QTimer::timeout, this, [this] {
+            SPVOICESTATUS statut{};
+            if (FAILED(m_voix->GetStatus(&statut, nullptr))) {
+                m_suivi.stop();
+                etat(Etat::Erreur);
+            } else if (statut.dwRunningState == SPRS_DONE) {
+                m_suivi.stop();
+                etat(Etat::Pret);
+            }
+        });
+        emit ouverte(QString());
+    }
+
+private:
+    // The first voice whose language is French (France's code, 040C), or
+    // nullptr.
+    static ISpObjectToken *voixFrancaise()
+    {
+        ISpObjectTokenCategory *categorie = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_ALL, IID_ISpObjectTokenCategory,
+                                    reinterpret_cast<void **>(&categorie))))
+            return nullptr;
+        ISpObjectToken *trouvee = nullptr;
+        IEnumSpObjectTokens *voix = nullptr;
+        if (SUCCEEDED(categorie->SetId(SPCAT_VOICES, FALSE))
+            && SUCCEEDED(categorie->EnumTokens(L"Language=40C", nullptr, &voix)) && voix) {
+            if (voix->Next(1, &trouvee, nullptr) != S_OK)
+                trouvee = nullptr;
+            voix->Release();
+        }
+        categorie->Release();
+        return trouvee;
+    }
+
+    void prononce(const QString &phrase) override
+    {
+        const HRESULT dit = m_voix->Speak(reinterpret_cast<LPCWSTR>(phrase.utf16()),
+                                          SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML, nullptr);
+        if (FAILED(dit)) {
+            etat(Etat::Erreur);
+            return;
+        }
+        etat(Etat::Parle);
+        m_suivi.start();
+    }
+    void interrompt() override
+    {
+        m_suivi.stop();
+        m_voix->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
+    }
+
+    ISpVoice *m_voix = nullptr;
+    QTimer m_suivi{this};
+};
+#else
+// Qt's text to speech: the system's voices.
 class VoixQt final : public Voix
 {
 public:
@@ -148,6 +260,7 @@ private:
 
     QTextToSpeech *m_voix = nullptr;
 };
+#endif
 
 #ifdef FABLOTIN_SPEECHD
 // speech-dispatcher itself, through libspeechd. Qt's plugin reads every
@@ -290,7 +403,9 @@ private:
 
 Voix *nouvelleVoix()
 {
-#ifdef FABLOTIN_SPEECHD
+#if defined(FABLOTIN_SAPI)
+    return new VoixSapi;
+#elif defined(FABLOTIN_SPEECHD)
     return new VoixSpeechd;
 #else
     return new VoixQt;
@@ -306,7 +421,7 @@ QtSpeechEngine::QtSpeechEngine(QObject *parent)
     connect(&m_delai, &QTimer::timeout, this, [this] {
         const bool ouverture = m_status == Status::Starting;
         m_sansReponse = true;
-        unavailable(ouverture ? QStringLiteral("le service de synthèse vocale (speech-dispatcher) ne répond pas")
+        unavailable(ouverture ? QString::fromUtf16(serviceSilencieux)
                               : QStringLiteral("le service de synthèse vocale a cessé de répondre"));
         if (!ouverture)
             emit failed();

@@ -6,8 +6,8 @@
 
 class QThread;
 
-// The real voice, French, at debitLecture: speech-dispatcher on Linux, Qt's
-// text to speech (the system's voices) elsewhere. The voice lives in a
+// The real voice, French, at debitLecture: speech-dispatcher on Linux, SAPI
+// on Windows, Qt's text to speech (the system's voices) elsewhere. The voice lives in a
 // thread of its own: opening it may start speech-dispatcher, and a call to a
 // speech-dispatcher that hangs must not freeze the window. An answer that
 // does not come in time counts as a failure.

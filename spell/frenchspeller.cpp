@@ -54,11 +54,11 @@ std::unique_ptr<const FrenchSpeller::Compounds> compoundsOf(QByteArrayView dic)
 
 std::unique_ptr<FrenchSpeller> FrenchSpeller::load(const DictionaryFiles &files)
 {
-    std::unique_ptr<NuspellSpeller> nuspell = NuspellSpeller::load(files);
-    if (!nuspell)
+    std::unique_ptr<DictionarySpeller> dictionary = DictionarySpeller::load(files);
+    if (!dictionary)
         return nullptr;
     std::unique_ptr<FrenchSpeller> speller(new FrenchSpeller);
-    speller->m_nuspell = std::move(nuspell);
+    speller->m_dictionary = std::move(dictionary);
     speller->m_compoundLines = hyphenatedLines(files.dic);
     return speller;
 }
@@ -89,7 +89,7 @@ const AspellFrench *FrenchSpeller::aspell() const
 
 bool FrenchSpeller::isCorrect(const QString &word) const
 {
-    return m_nuspell->isCorrect(word);
+    return m_dictionary->isCorrect(word);
 }
 
 QStringList FrenchSpeller::suggestions(const QString &word) const
@@ -99,7 +99,7 @@ QStringList FrenchSpeller::suggestions(const QString &word) const
 
 QStringList FrenchSpeller::thoroughSuggestions(const QString &word) const
 {
-    return childSuggestions({*this, aspell(), m_nuspell.get(), &compounds().byLetters}, word);
+    return childSuggestions({*this, aspell(), m_dictionary.get(), &compounds().byLetters}, word);
 }
 
 bool FrenchSpeller::holdsEntry(const QString &word) const
@@ -110,9 +110,9 @@ bool FrenchSpeller::holdsEntry(const QString &word) const
     return entries.contains(word) || entries.contains(word.toLower());
 }
 
-QStringList FrenchSpeller::nuspellSuggestions(const QString &word) const
+QStringList FrenchSpeller::dictionarySuggestions(const QString &word) const
 {
-    return m_nuspell->suggestions(word);
+    return m_dictionary->suggestions(word);
 }
 
 QStringList FrenchSpeller::aspellSuggestions(const QString &word) const

@@ -2,7 +2,7 @@
 
 #include "aspellfrench.h"
 #include "dictionaryfiles.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "speller.h"
 
 #include <QHash>
@@ -10,30 +10,32 @@
 
 #include <memory>
 
-// The program's French speller: the hunspell dictionary (read by nuspell)
-// says which words are right; suggestions come from aspell, from spellings
-// that sound like the word, and ahead of the menu from nuspell too, ranked
+// The program's French speller: the hunspell dictionary (read by nuspell, or
+// hunspell on Windows: DictionarySpeller) says which words are right;
+// suggestions come from aspell, from spellings that sound like the word, and
+// ahead of the menu from the dictionary's engine too, ranked
 // for a child (childSuggestions). One object per thread.
 class FrenchSpeller final : public Speller
 {
 public:
     // The dictionary of files as readDictionaryFiles gives them, with aspell's
-    // French when there is one; nullptr when nuspell cannot read them.
+    // French when there is one; nullptr when the dictionary's engine cannot read them.
     static std::unique_ptr<FrenchSpeller> load(const DictionaryFiles &files);
     // The dictionary whose .aff is given, or nullptr.
     static std::unique_ptr<FrenchSpeller> load(const QString &affPath);
 
     bool isCorrect(const QString &word) const override;
-    // Without nuspell's own suggestions, which take up to half a second.
+    // Without the engine's own suggestions, which take up to half a second.
     QStringList suggestions(const QString &word) const override;
     QStringList thoroughSuggestions(const QString &word) const override;
     bool holdsEntry(const QString &word) const override;
 
-    // nuspell's and aspell's own suggestions, as they give them (to compare).
-    QStringList nuspellSuggestions(const QString &word) const;
+    // The dictionary engine's and aspell's own suggestions, as they give them
+    // (to compare).
+    QStringList dictionarySuggestions(const QString &word) const;
     QStringList aspellSuggestions(const QString &word) const;
 
-    // The .dic's hyphenated entries, shared by the copies.
+    // The .dic's hyphenated entries.
     struct Compounds {
         QSet<QString> entries;
         // By their letters alone, without accents ("grandpere").
@@ -43,7 +45,7 @@ public:
 private:
     FrenchSpeller() = default;
 
-    std::unique_ptr<NuspellSpeller> m_nuspell;
+    std::unique_ptr<DictionarySpeller> m_dictionary;
     // aspell's French, read when a suggestion is first asked of this copy:
     // the copy that only checks never pays for it. One thread uses a copy.
     const AspellFrench *aspell() const;

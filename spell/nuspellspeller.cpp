@@ -1,13 +1,14 @@
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 
-#include "detachedwork.h"
-#include "frenchspeller.h"
+#include <nuspell/dictionary.hxx>
 
 #include <exception>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+// The Linux engine: nuspell, which reads the dictionary from memory.
 
 namespace {
 
@@ -23,111 +24,46 @@ public:
     }
 };
 
-// Very common words, spread over the alphabet and over the affix rules (a
-// plural, a feminine, two verb endings): a truncated dictionary lacks some.
-const char16_t *const commonWords[] = {u"avec", u"dans", u"école", u"elle", u"enfant", u"est",   u"était",
-                                       u"fois", u"il",   u"jour",  u"la",   u"le",     u"maison", u"maisons",
-                                       u"mangeait", u"petites", u"pour", u"que", u"sur", u"une", u"vie", u"yeux"};
-
-// Long words a pupil might type, and a long run of one letter (that
-// compound rules take exponential time over): a dictionary whose lookups
-// grow too fast with the length takes far longer than allowed on them.
-const char16_t *const longWords[] = {u"anticonstitutionnellement", u"qu'anticonstitutionnellementes",
-                                     u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-                                     u"ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-ab-abc"};
-
-// Each long word takes well under a millisecond with the French dictionary.
-constexpr std::chrono::milliseconds longWordTime{200};
-
 } // namespace
 
-std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const QString &affPath)
-{
-    if (affPath.isEmpty())
-        return nullptr;
-    const std::optional<DictionaryFiles> files = readDictionaryFiles(affPath);
-    return files ? load(*files) : nullptr;
-}
+struct DictionarySpeller::Engine {
+    nuspell::Dictionary dictionary;
+};
 
-std::unique_ptr<NuspellSpeller> NuspellSpeller::load(const DictionaryFiles &files)
+DictionarySpeller::DictionarySpeller(std::unique_ptr<Engine> engine) : m_engine(std::move(engine)) {}
+
+DictionarySpeller::~DictionarySpeller() = default;
+
+std::unique_ptr<DictionarySpeller> DictionarySpeller::load(const DictionaryFiles &files)
 {
     BytesBuffer affBuffer(files.aff);
     BytesBuffer dicBuffer(files.dic);
     std::istream aff(&affBuffer);
     std::istream dic(&dicBuffer);
-    std::unique_ptr<NuspellSpeller> speller(new NuspellSpeller);
+    auto engine = std::make_unique<Engine>();
     try {
-        speller->m_dictionary.load_aff_dic(aff, dic);
+        engine->dictionary.load_aff_dic(aff, dic);
     } catch (const std::exception &) {
         // A damaged dictionary is as good as none.
         return nullptr;
     }
-    return speller;
+    return std::unique_ptr<DictionarySpeller>(new DictionarySpeller(std::move(engine)));
 }
 
-bool NuspellSpeller::isCorrect(const QString &word) const
+bool DictionarySpeller::isCorrect(const QString &word) const
 {
     const QByteArray utf8 = word.toUtf8();
-    return m_dictionary.spell(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return m_engine->dictionary.spell(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
-QStringList NuspellSpeller::suggestions(const QString &word) const
+QStringList DictionarySpeller::suggestions(const QString &word) const
 {
     const QByteArray utf8 = word.toUtf8();
     std::vector<std::string> found;
-    m_dictionary.suggest(std::string_view(utf8.constData(), std::size_t(utf8.size())), found);
+    m_engine->dictionary.suggest(std::string_view(utf8.constData(), std::size_t(utf8.size())), found);
     QStringList result;
     result.reserve(qsizetype(found.size()));
     for (const std::string &s : found)
         result.append(QString::fromStdString(s));
     return result;
-}
-
-QString findFrenchDictionary(const QStringList &folders)
-{
-    return frenchDictionaries(folders).value(0);
-}
-
-bool isUsableFrench(const Speller &speller)
-{
-    for (const char16_t *word : commonWords) {
-        if (!speller.isCorrect(QString::fromUtf16(word)))
-            return false;
-    }
-    for (const char16_t *word : longWords) {
-        const auto start = std::chrono::steady_clock::now();
-        speller.isCorrect(QString::fromUtf16(word));
-        if (std::chrono::steady_clock::now() - start > longWordTime)
-            return false;
-    }
-    return true;
-}
-
-FrenchDictionary loadFrenchDictionary(const QStringList &folders, std::chrono::milliseconds timeout)
-{
-    for (const QString &aff : frenchDictionaries(folders)) {
-        const std::optional<FrenchDictionary> loaded = runWithin<FrenchDictionary>(timeout, [aff] {
-            // On a thread of its own: anything thrown would end the program.
-            try {
-                const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
-                if (!files)
-                    return FrenchDictionary{};
-                std::shared_ptr<const FrenchSpeller> checking = FrenchSpeller::load(*files);
-                if (!checking || !isUsableFrench(*checking))
-                    return FrenchDictionary{};
-                // The same files, read again by the thread that will use them.
-                const auto second = [aff]() -> std::shared_ptr<const Speller> {
-                    const std::optional<DictionaryFiles> again = readDictionaryFiles(aff);
-                    return again ? FrenchSpeller::load(*again) : nullptr;
-                };
-                return FrenchDictionary{checking, second};
-            } catch (const std::exception &) {
-                return FrenchDictionary{};
-            }
-        });
-        // The next folder's, when this one is refused, damaged or too slow.
-        if (loaded && loaded->checking)
-            return *loaded;
-    }
-    return {};
 }

@@ -2,7 +2,7 @@
 
 #include "childsuggestions.h"
 #include "detachedwork.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "spellwords.h"
 
 #include <QCoreApplication>

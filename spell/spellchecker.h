@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "speller.h"
 #include "suggestionsahead.h"
 

@@ -13,6 +13,7 @@
 #include "readaloud.h"
 #include "services.h"
 #include "spellchecker.h"
+#include "toolbaricon.h"
 #include "writingaids.h"
 #include "storyexport.h"
 #include "storylistdialog.h"
@@ -339,7 +340,7 @@ void Fablotin::setupEcoute()
     lecture = new ReadAloud(this);
     const auto hautParleur = [this](const QString &nomObjet, const QString &nom, Qt::Key touche,
                                     const QRect &place) {
-        auto *action = new QAction(QIcon(QStringLiteral(":/toolbar/HautParleur.svg")), nom, this);
+        auto *action = new QAction(toolbarIcon(QStringLiteral("HautParleur")), nom, this);
         action->setShortcut(QKeySequence(touche));
         auto *bouton = new QToolButton(this);
         bouton->setObjectName(nomObjet);
@@ -804,7 +805,8 @@ void Fablotin::proposeBrouillon()
     if (!recit.draft && !texte.draft)
         return;
     const bool trameLa = recit.draft
-                         && !Liste_Fichiers->findItems(recit.draft->templateName, Qt::MatchExactly).isEmpty();
+                         && !Liste_Fichiers->findItems(recit.draft->templateName,
+                                                       Fic_GestionFichiers::correspondanceNoms).isEmpty();
     const QString question = draftOffer(recit.draft ? &*recit.draft : nullptr, trameLa,
                                         texte.draft ? &*texte.draft : nullptr);
     if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {
@@ -858,7 +860,8 @@ void Fablotin::reprendRecit(const StoryDraft &brouillon)
     {
         // The template is shown as chosen, not read again.
         const QSignalBlocker bloque(Liste_Fichiers);
-        const QList<QListWidgetItem *> trouvee = Liste_Fichiers->findItems(brouillon.templateName, Qt::MatchExactly);
+        const QList<QListWidgetItem *> trouvee =
+                Liste_Fichiers->findItems(brouillon.templateName, Fic_GestionFichiers::correspondanceNoms);
         trameChargee = trouvee.isEmpty() ? -1 : Liste_Fichiers->row(trouvee.first());
         Liste_Fichiers->setCurrentRow(trameChargee);
         if (trameChargee < 0)

@@ -4,6 +4,7 @@
 #include "cp1252.h"
 #include "fic_gestionfichiers.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cmath>
@@ -90,7 +91,7 @@ QString storyFilePattern(const QString &author)
     qsizetype bytes = 0;
     while (end < name.size()) {
         const qsizetype length = name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
-        const qsizetype more = QFile::encodeName(name.mid(end, length)).size();
+        const qsizetype more = Fic_GestionFichiers::Fn_LongueurNom(name.mid(end, length));
         if (bytes + more > maxAuthorNameBytes)
             break;
         bytes += more;
@@ -115,10 +116,11 @@ QString editorScript(const QString &folder, const QString &fileName, QSize outer
 {
     const QString copie = library.isEmpty() ? QString()
                                             : QStringLiteral("[COPIE_BIBLIOTHEQUE]") + (libraryTicked ? u'1' : u'0') + crlf;
-    return QStringLiteral("[CHEMIN_DESTINATION]") + folder + crlf
+    // The folders as the system writes them: with "\" on Windows.
+    return QStringLiteral("[CHEMIN_DESTINATION]") + QDir::toNativeSeparators(folder) + crlf
            + QStringLiteral("[FICHIER_RTF]") + fileName + crlf
            + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf
            + QStringLiteral("[LARGEUR]") + formatSingle(float(outerSize.width())) + crlf
            + QStringLiteral("[HAUTEUR]") + formatSingle(float(outerSize.height())) + crlf
-           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + library + crlf + copie;
+           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + QDir::toNativeSeparators(library) + crlf + copie;
 }

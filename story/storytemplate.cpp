@@ -1,6 +1,7 @@
 #include "storytemplate.h"
 
 #include "cp1252.h"
+#include "fic_gestionfichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,12 @@ TemplateFile readTemplateFile(const QString &path)
     }
     ::close(fd);
 #else
-    // Windows keeps its pipes out of folders: whatever a folder holds opens at once.
+    // Windows keeps its pipes out of folders: whatever a folder holds opens at
+    // once. A folder of that name is there but cannot be read, as on Linux.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        result.error = TemplateFile::Error::CannotRead;
+        return result;
+    }
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = TemplateFile::Error::CannotOpen;
@@ -183,10 +189,12 @@ QStringList listTemplates(const QString &folder)
 {
     QStringList names;
     // Without QDir::Hidden and QDir::System: no hidden files, no broken links,
-    // no pipes or sockets; a link to a folder is a folder, not a file.
+    // no pipes or sockets; a link to a folder is a folder, not a file. Windows'
+    // system files are left out by their attribute.
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && entry.isFile())
+        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && entry.isFile()
+            && !Fic_GestionFichiers::Fn_FichierSysteme(entry.filePath()))
             names.append(entry.fileName());
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

@@ -2,6 +2,7 @@
 
 #include "classsettings.h"
 #include "editeurtrame.h"
+#include "fic_gestionfichiers.h"
 #include "folderchooser.h"
 #include "recueilclasse.h"
 #include "services.h"
@@ -386,7 +387,7 @@ void EspaceEnseignant::ouvreEditeur(const QString &nom)
     }
     connect(editeur, &EditeurTrame::trameEnregistree, this, [this](const QString &enregistree) {
         actualiseTrames();
-        const QList<QTreeWidgetItem *> trouvees = Liste_Trames->findItems(enregistree, Qt::MatchExactly, 0);
+        const QList<QTreeWidgetItem *> trouvees = Liste_Trames->findItems(enregistree, Fic_GestionFichiers::correspondanceNoms, 0);
         if (!trouvees.isEmpty())
             Liste_Trames->setCurrentItem(trouvees.first());
     });

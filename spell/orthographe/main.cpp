@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
         const QString form = dictionaryForm(word);
         QStringList found;
         if (mode == QStringLiteral("--nuspell"))
-            found = speller->nuspellSuggestions(form).mid(0, 5);
+            found = speller->dictionarySuggestions(form).mid(0, 5);
         else if (mode == QStringLiteral("--aspell"))
             found = speller->aspellSuggestions(form).mid(0, 5);
         else

@@ -6,6 +6,9 @@ foreach(test tst_rtfreader tst_rtfwriter tst_rtfrobust)
       LIBS rtf Qt6::Gui
       LABELS rtf)
 endforeach()
+if(WIN32)
+  return()
+endif()
 # Needs LibreOffice (soffice); skipped where it is missing.
 fablotin_add_test(tst_rtflibreoffice
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rtflibreoffice.cpp ${CMAKE_CURRENT_LIST_DIR}/rtfdocumentdescription.h

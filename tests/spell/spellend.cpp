@@ -4,7 +4,7 @@
 // suggestions, says how long that took ("stuck <ms>"), and returns from main
 // as the real program does, destroying the application and its checker.
 
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "spellchecker.h"
 
 #include <QApplication>
@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
     // Read as it is, past the checks that would refuse it.
     const DictionaryFiles files{read(arguments[1] + QStringLiteral("/fr.aff")),
                                 read(arguments[1] + QStringLiteral("/fr.dic"))};
-    std::shared_ptr<const Speller> checking = NuspellSpeller::load(files);
-    std::shared_ptr<const Speller> suggesting = NuspellSpeller::load(files);
+    std::shared_ptr<const Speller> checking = DictionarySpeller::load(files);
+    std::shared_ptr<const Speller> suggesting = DictionarySpeller::load(files);
     if (!checking || !suggesting)
         return 3;
     SpellChecker &checker = SpellChecker::shared();

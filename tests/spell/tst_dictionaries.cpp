@@ -8,7 +8,7 @@
 #include "childprocess.h"
 #include "detachedwork.h"
 #include "dictionaryfiles.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "spellchecker.h"
 
 #include <QDir>
@@ -298,7 +298,7 @@ private slots:
         const std::optional<DictionaryFiles> files = readDictionaryFiles(beside.aff(), &why);
         QCOMPARE(!files, refusedUnread);
         if (files) {
-            const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(*files);
+            const std::unique_ptr<DictionarySpeller> speller = DictionarySpeller::load(*files);
             QVERIFY(!speller || !isUsableFrench(*speller));
         }
 
@@ -327,7 +327,7 @@ private slots:
         QString why;
         const std::optional<DictionaryFiles> files = readDictionaryFiles(aff, &why);
         QVERIFY2(files, qPrintable(why));
-        const std::unique_ptr<NuspellSpeller> speller = NuspellSpeller::load(*files);
+        const std::unique_ptr<DictionarySpeller> speller = DictionarySpeller::load(*files);
         QVERIFY(speller);
         QVERIFY(isUsableFrench(*speller));
         const FrenchDictionary both = loadFrenchDictionary(SpellChecker::defaultFolders());

@@ -9,7 +9,7 @@
 #include "frenchspeller.h"
 #include "fakespeller.h"
 #include "globals.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "spellchecker.h"
 #include "testdrafts.h"
 #include "texterrtf_edit.h"

@@ -5,7 +5,7 @@
 #include "childsuggestions.h"
 #include "fakespeller.h"
 #include "frenchsounds.h"
-#include "nuspellspeller.h"
+#include "dictionaryspeller.h"
 #include "suggestionsahead.h"
 #include "spellwords.h"
 #include "wordlists.h"
@@ -307,8 +307,8 @@ private slots:
         aff.write("SET UTF-8\nPFX A Y 1\nPFX A 0 re .\n");
         aff.close();
         QVERIFY(!touch(folder.path() + QStringLiteral("/missing/fr.dic")));
-        QVERIFY(NuspellSpeller::load(aff.fileName()) == nullptr);
-        QVERIFY(NuspellSpeller::load(QString()) == nullptr);
+        QVERIFY(DictionarySpeller::load(aff.fileName()) == nullptr);
+        QVERIFY(DictionarySpeller::load(QString()) == nullptr);
     }
 };
 

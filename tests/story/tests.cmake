@@ -6,6 +6,10 @@ fablotin_add_test(tst_storyexport
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storyexport.cpp
     LIBS story common
     LABELS story)
+if(WIN32)
+  # The windows' tests meet a read-only folder through the Linux shim.
+  return()
+endif()
 fablotin_add_test(tst_fablotin
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story splash common

@@ -1,6 +1,7 @@
 #include "cp1252.h"
 #include "storyexport.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -91,9 +92,16 @@ private slots:
         QTest::newRow("characters a file name cannot hold") << u"a:b*c"_qs << u"a_b_c??.rtf"_qs;
         // Long names are cut in the author's part, by the bytes the file system counts.
         QTest::newRow("long author cut to 100 bytes") << QString(300, u'a') << QString(100, u'a') + u"??.rtf"_qs;
+#ifdef Q_OS_WIN
+        // Windows counts UTF-16 units.
+        QTest::newRow("accents count one unit") << QString(120, u'é') << QString(100, u'é') + u"??.rtf"_qs;
+        QTest::newRow("a two-unit character is never split")
+            << QString(99, u'a') + u"😀"_qs << QString(99, u'a') + u"??.rtf"_qs;
+#else
         QTest::newRow("accents count two bytes") << QString(120, u'é') << QString(50, u'é') + u"??.rtf"_qs;
         QTest::newRow("a four-byte character is never split")
             << QString(98, u'a') + u"😀"_qs << QString(98, u'a') + u"??.rtf"_qs;
+#endif
         QTest::newRow("spaces cut as _") << QString(99, u'a') + u" b"_qs << QString(99, u'a') + u"_??.rtf"_qs;
     }
 
@@ -142,13 +150,14 @@ private slots:
         QFETCH(QString, bibliotheque);
         QFETCH(bool, cochee);
         QFETCH(QString, fin);
+        // The folders with the system's separators: "/" holds no other place.
         QCOMPARE(editorScript(u"/ecole/fablotin/"_qs, u"Classe_A3F.rtf"_qs, QSize(648, 541), bibliotheque, cochee),
-                 u"[CHEMIN_DESTINATION]/ecole/fablotin/\r\n"
-                 "[FICHIER_RTF]Classe_A3F.rtf\r\n"
-                 "[NOM_DEFAUT]Recit_\r\n"
-                 "[LARGEUR] 648\r\n"
-                 "[HAUTEUR] 541\r\n"_qs
-                     + fin);
+                 QDir::toNativeSeparators(u"[CHEMIN_DESTINATION]/ecole/fablotin/\r\n"
+                                          "[FICHIER_RTF]Classe_A3F.rtf\r\n"
+                                          "[NOM_DEFAUT]Recit_\r\n"
+                                          "[LARGEUR] 648\r\n"
+                                          "[HAUTEUR] 541\r\n"_qs
+                                          + fin));
     }
 };
 

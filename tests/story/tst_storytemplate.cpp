@@ -1,6 +1,5 @@
 #include "cp1252.h"
 #include "storytemplate.h"
-#include "tube.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +7,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include "tube.h"
+#endif
+
 namespace {
 
+#ifdef Q_OS_UNIX
 void touch(const QString &path)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
 }
+#endif
 
 QByteArray numbered(const QString &pattern, int count, const char *between = nullptr)
 {
@@ -173,6 +178,9 @@ private slots:
             QCOMPARE(content.lines.constLast(), lastLine);
     }
 
+#ifdef Q_OS_UNIX
+    // Linux's kinds of files; tests/windows has Windows' (where a link is a
+    // shortcut file and names differing in case are one file).
     void readsOnlyOrdinaryFiles_data()
     {
         QTest::addColumn<QString>("name");
@@ -212,6 +220,8 @@ private slots:
         QTEST(file.bytes, "bytes");
     }
 
+#endif
+
     // What the template editor writes: Windows-1252 with CR LF when every
     // character has a byte there, else UTF-8 with its byte-order mark; the
     // main window reads back the questions as they were made.
@@ -247,6 +257,7 @@ private slots:
         QCOMPARE(content.questions, questions.size());
     }
 
+#ifdef Q_OS_UNIX
     void listsOrdinaryTxtFilesSorted()
     {
         QTemporaryDir dir;
@@ -263,7 +274,9 @@ private slots:
                                                 u"raccourci.txt"_qs, u"Été.txt"_qs}));
         QCOMPARE(listTemplates(f + u"absent/"_qs), QStringList());
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestStoryTemplate)
 #include "tst_storytemplate.moc"
+

@@ -3,28 +3,30 @@
 #include "dictionaryfiles.h"
 #include "speller.h"
 
-#include <nuspell/dictionary.hxx>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 
-// The French hunspell dictionary, read by nuspell.
-class NuspellSpeller final : public Speller
+// The French hunspell dictionary, read by the engine chosen at build time:
+// nuspell on Linux, hunspell on Windows (see CMakeLists.txt). Only this class
+// knows which; everything above it is the same on both.
+class DictionarySpeller final : public Speller
 {
 public:
+    ~DictionarySpeller() override;
     // The dictionary whose .aff file is given (its .dic beside it), or nullptr
     // when it is missing, refused by readDictionaryFiles, or cannot be read.
-    static std::unique_ptr<NuspellSpeller> load(const QString &affPath);
+    static std::unique_ptr<DictionarySpeller> load(const QString &affPath);
     // The dictionary of files as readDictionaryFiles gives them, or nullptr.
-    static std::unique_ptr<NuspellSpeller> load(const DictionaryFiles &files);
+    static std::unique_ptr<DictionarySpeller> load(const DictionaryFiles &files);
 
     bool isCorrect(const QString &word) const override;
     QStringList suggestions(const QString &word) const override;
 
 private:
-    NuspellSpeller() = default;
-    nuspell::Dictionary m_dictionary;
+    struct Engine;
+    explicit DictionarySpeller(std::unique_ptr<Engine> engine);
+    std::unique_ptr<Engine> m_engine;
 };
 
 // The first French dictionary (an .aff with its .dic) in the folders given,
