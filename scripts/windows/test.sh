@@ -2,7 +2,10 @@
 # The Windows build under Wine (build-windows/, made by build.sh):
 #  1. the cross-built Qt Test programs, through CTest, on the offscreen platform;
 #  2. the portable folder's Fablotin.exe on a private X display: its main
-#     window must show (screenshot in build-windows/screenshots/);
+#     window must show (screenshot in build-windows/screenshots/); then a
+#     story made as a pupil makes it, whose file must hold the same bytes as
+#     the Linux program's for the same clicks, opened in the editor, written
+#     as a PDF and saved;
 #  3. the installer, silent: the program where it says, the shortcuts, the
 #     installed program starting, then the uninstaller removing it all.
 # Wine's own prefix lives in the cache; nothing of the user's Wine is touched.
@@ -74,6 +77,81 @@ try_program() {
 }
 
 try_program "$portable/Fablotin.exe" "$shots/portable.png"
+
+echo "== A story made by Fablotin.exe, byte for byte the Linux program's"
+# The Linux program, for the same clicks.
+bash "$top/scripts/setup.sh" run
+cmake -S "$top" -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/linux" --target Fablotin >/dev/null
+
+# In a copy of a program folder, as a pupil: the second template, the first
+# proposal of each question, an author, "Terminer"; the exported story is
+# kept as export.rtf; then in the editor the PDF (its message closed with
+# Enter) and "Enregistrer et quitter". Places are in pixels from the
+# window's corner, the same on both systems.
+make_story() {
+  local folder=$1; shift
+  (cd "$folder" && exec "$@" >/dev/null 2>&1) &
+  story_pid=$!
+  local main="" editor seen=0
+  # The splash is captioned "Fablotin" too: the main window is the one left
+  # once the splash has closed, alone for three seconds.
+  for _ in $(seq 90); do
+    sleep 1
+    local shown
+    shown=$(xdotool search --onlyvisible --name '^Fablotin$' 2>/dev/null || true)
+    if [ -n "$shown" ] && [ "$(wc -l <<<"$shown")" -eq 1 ] && [ "$shown" = "$main" ]; then
+      seen=$((seen + 1))
+      [ "$seen" -ge 3 ] && break
+    else
+      main=$shown
+      seen=0
+    fi
+  done
+  [ "$seen" -ge 3 ] || { echo "no main window" >&2; return 1; }
+  click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep "$4"; }
+  click "$main" 330 30 1
+  for _ in 1 2 3 4 5 6 7; do
+    click "$main" 200 107 0.3
+    click "$main" 376 366 0.6
+  done
+  click "$main" 200 92 0.3
+  click "$main" 300 488 0.2
+  xdotool type --delay 30 "La classe de CM1"
+  sleep 0.3
+  click "$main" 560 482 3
+  editor=$(timeout 60 xdotool search --sync --onlyvisible --name 'Saisie/Modification de texte RTF' | head -1)
+  local story
+  story=$(find "$folder" -maxdepth 1 -name 'La_classe_de_CM1*.rtf')
+  [ -n "$story" ] || { echo "no story exported in $folder" >&2; return 1; }
+  cp "$story" "$folder/export.rtf"
+  click "$editor" 415 41 3 # PDF
+  xdotool key Return
+  sleep 1
+  click "$editor" 322 41 3 # Enregistrer et quitter
+}
+
+linux_story=$(mktemp -d)
+cp -r "$out/linux/app/Fablotin" "$out/linux/app/"*.txt "$out/linux/app/dictionnaires" "$linux_story/"
+XDG_DATA_HOME=$linux_story/donnees make_story "$linux_story" ./Fablotin
+kill "$story_pid"
+
+windows_story=$(mktemp -d)
+cp -r "$portable/." "$windows_story/"
+# No draft of an earlier run is offered back.
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Fablotin
+make_story "$windows_story" env -u WINEPATH -u QT_PLUGIN_PATH wine Fablotin.exe
+import -window root "$shots/story.png"
+wineserver -k
+wineserver -w
+cmp "$linux_story/export.rtf" "$windows_story/export.rtf"
+pdf=$(find "$windows_story" -maxdepth 1 -name 'La_classe_de_CM1*.pdf')
+[ "$(head -c 5 "$pdf")" = "%PDF-" ] || { echo "no PDF written" >&2; exit 1; }
+saved=$(find "$windows_story" -maxdepth 1 -name 'La_classe_de_CM1*.rtf')
+[ "$saved" -nt "$windows_story/export.rtf" ] || { echo "the editor did not save the story" >&2; exit 1; }
+grep -q "La classe de CM1" "$saved"
+echo "story: the same bytes on both systems; PDF and save written"
+rm -rf "$linux_story" "$windows_story"
 
 echo "== Installer, silent"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
