@@ -12,7 +12,7 @@ if(WIN32)
 endif()
 fablotin_add_test(tst_fablotin
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fablotin.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h ${CMAKE_CURRENT_LIST_DIR}/tube.h
-    LIBS story splash common
+    LIBS story splash common spell
     LABELS story)
 # A read-only program folder, met in a child with the file-system shim.
 target_compile_definitions(tst_fablotin PRIVATE FSSHIM="$<TARGET_FILE:fsshim>")

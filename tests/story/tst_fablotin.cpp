@@ -4,6 +4,7 @@
 #include "frmsplash.h"
 #include "globals.h"
 #include "longlines.h"
+#include "spellchecker.h"
 #include "storylistdialog.h"
 #include "testdrafts.h"
 #include "tube.h"
@@ -1037,6 +1038,9 @@ private slots:
         }
         const QStringList avant = QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         const QString scriptAvant = ScriptEchange;
+        // The child is forked: no thread may be reading the dictionary then,
+        // or the child may wait forever for a lock that thread held.
+        QTRY_VERIFY_WITH_TIMEOUT(SpellChecker::shared().state() != SpellChecker::State::Loading, 60000);
 
         const std::optional<QByteArray> rendu = runInChild({limite, eleve}, [&] {
             Editeur editeur;
