@@ -124,16 +124,13 @@ void AidsHighlighter::recheckText(const QString &paragraph)
 }
 
 
-void AidsHighlighter::highlightBlock(const QString &text)
+// Qt's highlighter gives the paragraph's text, which is the block's own.
+void AidsHighlighter::highlightBlock(const QString &)
 {
     if (m_bulk)
         return;
-    auto *name = static_cast<ParagraphName *>(currentBlockUserData());
-    if (!name) {
-        name = new ParagraphName(++nextParagraphName);
-        setCurrentBlockUserData(name);
-    }
-    for (const QTextLayout::FormatRange &wave : wavesOf(currentBlock(), text, name->value))
+    QTextBlock block = currentBlock();
+    for (const QTextLayout::FormatRange &wave : newWaves(block))
         setFormat(wave.start, wave.length, wave.format);
 }
 
