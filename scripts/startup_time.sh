@@ -13,7 +13,8 @@ trap 'rm -rf "$folder"' EXIT
 # Drafts go to a folder of the run's own: none of the user's is offered or written.
 export XDG_DATA_HOME=$folder/donnees
 cp "$program" "$folder/Fablotin"
-cp "$top"/templates/*.txt "$folder/"
+# The sample templates, not the folder's CMakeLists.txt, which would be listed as one.
+find "$top/templates" -name '*.txt' ! -name CMakeLists.txt -exec cp -t "$folder/" {} +
 xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder/Fablotin" "$runs" <<'SESSION'
 for _ in $(seq "$2"); do
   start=$(date +%s%N)
