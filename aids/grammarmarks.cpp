@@ -31,10 +31,6 @@ GrammarProvider &GrammarMarks::provider()
     return installed;
 }
 
-// Grammalecte costs most of a second of processor time to load: it starts
-// with the first words the pupil writes, not with the window.
-void GrammarMarks::start() {}
-
 QString GrammarMarks::unavailable() const
 {
     const GrammarProvider &installed = grammarProvider();

@@ -21,7 +21,6 @@ public:
     explicit GrammarMarks(QObject *parent = nullptr);
 
     MarkKind kind() const override { return MarkKind::Grammar; }
-    void start() override;
     QString unavailable() const override;
     QList<Mark> marks(const QString &text, qsizetype caret, quint64 paragraph) override;
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;

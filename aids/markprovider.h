@@ -37,16 +37,15 @@ public:
     using QObject::QObject;
 
     virtual MarkKind kind() const = 0;
-    // The first box showed: time to load (a dictionary, a child process),
-    // never on the user-interface thread's time.
-    virtual void start() = 0;
     // Empty while the aid works or is on its way; otherwise the greyed line
     // the menu shows ("Correcteur orthographique indisponible").
     virtual QString unavailable() const = 0;
     // The marks of a paragraph as known now. caret is where the pupil types
     // in it, or -1; paragraph names the paragraph for as long as it lives,
     // whatever its text becomes. An aid that answers later asks for the rest
-    // here and tells with paragraphChecked.
+    // here and tells with paragraphChecked. The first words an aid is asked
+    // about start it (a dictionary read, a child process): a window with no
+    // text yet costs nothing.
     virtual QList<Mark> marks(const QString &text, qsizetype caret, quint64 paragraph) = 0;
     // The correction offered at position of a paragraph, if a mark is there.
     virtual std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) = 0;

@@ -10,11 +10,6 @@ SpellingProvider::SpellingProvider(SpellChecker &checker, QObject *parent)
     connect(&checker, &SpellChecker::changed, this, &MarkProvider::changed);
 }
 
-void SpellingProvider::start()
-{
-    m_checker.load();
-}
-
 QString SpellingProvider::unavailable() const
 {
     return m_checker.state() == SpellChecker::State::Missing ? QStringLiteral("Correcteur orthographique indisponible")
@@ -24,9 +19,13 @@ QString SpellingProvider::unavailable() const
 QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret, quint64)
 {
     QList<Mark> wrong;
+    const QList<WordSpan> words = wordsOf(paragraph);
+    // The dictionary holds 10 MB: read with the first words, not at start.
+    if (m_checker.state() == SpellChecker::State::NotLoaded && !words.isEmpty())
+        m_checker.load();
     if (m_checker.state() != SpellChecker::State::Ready)
         return wrong;
-    for (const WordSpan &word : wordsOf(paragraph)) {
+    for (const WordSpan &word : words) {
         const QStringView spelt = QStringView(paragraph).mid(word.start, word.length);
         if (m_checker.isCorrect(spelt))
             continue;

@@ -13,7 +13,6 @@ public:
     explicit SpellingProvider(SpellChecker &checker, QObject *parent = nullptr);
 
     MarkKind kind() const override { return MarkKind::Spelling; }
-    void start() override;
     QString unavailable() const override;
     QList<Mark> marks(const QString &paragraph, qsizetype caret, quint64) override;
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;

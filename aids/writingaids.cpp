@@ -113,13 +113,6 @@ bool WritingAids::eventFilter(QObject *watched, QEvent *event)
     // focus): only pointers are compared until the event is ours.
     const QObject *widget = m_widget;
     switch (event->type()) {
-    case QEvent::Show:
-        if (watched == widget) {
-            // After the window has shown: start-up never waits for an aid.
-            for (MarkProvider *provider : markProviders())
-                QMetaObject::invokeMethod(provider, &MarkProvider::start, Qt::QueuedConnection);
-        }
-        break;
     case QEvent::ContextMenu: {
         const auto *demande = static_cast<const QContextMenuEvent *>(event);
         if (watched == m_viewport && demande->reason() != QContextMenuEvent::Keyboard) {

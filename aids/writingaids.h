@@ -14,8 +14,8 @@ class ReadAloud;
 // The writing aids of one text box, attached once: the marks of every aid
 // (markProviders()) in the one highlighter, the one menu of corrections
 // above the usual edit actions (right click, Menu key, Shift+F10; the
-// keyboard opens it at the caret), and reading the box aloud. The aids start
-// once the box first shows. The box owns them. Attach them before the box
+// keyboard opens it at the caret), and reading the box aloud. Each aid starts
+// with the first words it is asked about. The box owns them. Attach them before the box
 // gets its text: a long text is then marked in the background.
 class WritingAids : public QObject
 {

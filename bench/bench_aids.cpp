@@ -20,7 +20,6 @@ class EveryFifthWord final : public MarkProvider
 {
 public:
     MarkKind kind() const override { return MarkKind::Spelling; }
-    void start() override {}
     QString unavailable() const override { return {}; }
     QList<Mark> marks(const QString &paragraph, qsizetype, quint64) override
     {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What a start costs with nobody typing: the processor time of the program
 # and of its voice (speech-dispatcher and its output module, started for it)
-# over the first ten seconds, and the program's memory then. Under Xvfb, with
-# a private speech-dispatcher, over the sample templates; one line a run.
+# over the first ten seconds, and the program's memory then; then its memory
+# once a sentence with a mistake is written in "Vous pouvez modifier le texte
+# ici" (the dictionaries are read for it). Under Xvfb, with a private
+# speech-dispatcher, over the sample templates; one line a run.
 # Usage: scripts/startup_cost.sh [program] [runs]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +16,8 @@ export XDG_DATA_HOME=$folder/donnees XDG_RUNTIME_DIR=$folder/run XDG_CONFIG_HOME
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 cp "$program" "$folder/Fablotin"
 cp -r "$(dirname "$program")"/dictionnaires "$folder/" 2>/dev/null || true
-cp "$top"/templates/*.txt "$folder/"
+# The sample templates, not the folder's CMakeLists.txt, which would be listed as one.
+find "$top/templates" -name '*.txt' ! -name CMakeLists.txt -exec cp -t "$folder/" {} +
 ticks=$(getconf CLK_TCK)
 xvfb-run -a -s "-screen 0 800x600x24" bash -s "$folder" "$runs" "$ticks" <<'SESSION'
 # utime + stime of a process and its waited-for children, in clock ticks.
@@ -34,7 +37,13 @@ for _ in $(seq "$2"); do
     voice=$(( voice + $(cpu_of "$pid") ))
   done
   rss=$(awk '/VmRSS/ { print $2 }' "/proc/$program/status")
-  echo "program $(( own * 1000 / $3 )) ms, voice $(( voice * 1000 / $3 )) ms of processor time; memory $(( rss / 1024 )) MB"
+  # The answer box lies across the window's bottom, whose size is fixed.
+  window=$(xdotool search --onlyvisible --name '^Fablotin$' | head -1)
+  xdotool mousemove --window "$window" 320 420 click 1 type --delay 30 'Il etait une fois. '
+  sleep 5
+  written=$(awk '/VmRSS/ { print $2 }' "/proc/$program/status")
+  echo "program $(( own * 1000 / $3 )) ms, voice $(( voice * 1000 / $3 )) ms of processor time;" \
+       "memory $(( rss / 1024 )) MB, $(( written / 1024 )) MB once a sentence is written"
   kill "$program"; wait "$program" 2>/dev/null || true
   for pid in $(pgrep -f speech-dispatcher || true); do
     grep -qz "XDG_RUNTIME_DIR=$1/run" "/proc/$pid/environ" 2>/dev/null && kill "$pid"

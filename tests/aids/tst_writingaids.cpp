@@ -28,7 +28,6 @@ public:
     }
 
     MarkKind kind() const override { return m_kind; }
-    void start() override { ++started; }
     QString unavailable() const override { return absent; }
     QList<Mark> marks(const QString &paragraph, qsizetype, quint64) override
     {
@@ -58,7 +57,6 @@ public:
     }
     void allAgain() { emit changed(); }
 
-    int started = 0;
     int asked = 0; // paragraphs with text asked about
     bool answers = true;
     QString absent;
@@ -131,12 +129,6 @@ private slots:
     {
         box.reset();
         setMarkProviders({});
-    }
-
-    void startsOnceShown()
-    {
-        QTRY_COMPARE(spelling->started, 1);
-        QCOMPARE(grammar->started, 1);
     }
 
     void marksSideBySide()

@@ -500,18 +500,22 @@ private slots:
         QCOMPARE(checking->asked(), QStringList());
     }
 
-    // Nothing is read while the window is built: the dictionary comes on a
-    // worker thread once the window shows, and its words get their line then.
-    void dictionaryLoadsAfterTheWindowShows()
+    // The dictionary is read with the first words, on a worker thread: a
+    // window shown with nothing written, or only blanks, reads nothing; the
+    // words get their line once it is there.
+    void dictionaryLoadsWithTheFirstWords()
     {
         SpellChecker::shared().setSearchFolders(SpellChecker::defaultFolders());
         FakeServices services;
         Fablotin main(m_folder);
-        QCOMPARE(SpellChecker::shared().state(), SpellChecker::State::NotLoaded);
         auto *text = answerBox(main);
-        text->setPlainText(QStringLiteral("Une ecole."));
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        text->setPlainText(QStringLiteral(" \n\t\n"));
+        settle();
+        QCOMPARE(SpellChecker::shared().state(), SpellChecker::State::NotLoaded);
+
+        text->setPlainText(QStringLiteral("Une ecole."));
         QTRY_VERIFY_WITH_TIMEOUT(SpellChecker::shared().state() == SpellChecker::State::Ready
                                          || SpellChecker::shared().state() == SpellChecker::State::Missing,
                                  20000);
