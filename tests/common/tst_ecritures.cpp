@@ -292,8 +292,11 @@ private slots:
         QByteArray dit;
         QCOMPARE(attends(ecrivain, dit, 1).count('.'), 1);
 
+        // Twenty stops at least, then more until one has caught a copy: the
+        // writer spends little of its time with one, less still under a
+        // sanitizer, where twenty stops missed it one run in three.
         int enlevees = 0;
-        for (int n = 0; n < 20; ++n) {
+        for (int n = 0; n < 20 || (enlevees == 0 && n < 1000); ++n) {
             pause(std::chrono::milliseconds(5));
             arrete(ecrivain.processId(), SIGSTOP);
             for (const QString &copie : restes())
