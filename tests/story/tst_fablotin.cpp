@@ -132,6 +132,10 @@ class TestFablotin : public QObject
 private slots:
     void initTestCase()
     {
+        // No dictionary, hence no spelling thread: some tests fork, and a
+        // thread at work then could hold a lock the child waits for forever.
+        // Spelling has tests of its own.
+        SpellChecker::shared().setSpeller(nullptr);
         if (!qEnvironmentVariableIsSet("FABLOTIN_LECTURE_SEULE"))
             qputenv("HOME", QFile::encodeName(maison.path()));
     }
@@ -1038,10 +1042,6 @@ private slots:
         }
         const QStringList avant = QDir(dossier.chemin()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         const QString scriptAvant = ScriptEchange;
-        // The child is forked: no thread may be reading the dictionary then,
-        // or the child may wait forever for a lock that thread held.
-        QTRY_VERIFY_WITH_TIMEOUT(SpellChecker::shared().state() != SpellChecker::State::Loading, 60000);
-
         const std::optional<QByteArray> rendu = runInChild({limite, eleve}, [&] {
             Editeur editeur;
             ecran.clique("Btn_VersTTexte");
