@@ -2,18 +2,33 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdlib>
 
 namespace {
 
+// The box stands over the active window, unless that window deletes itself
+// when it closes (the splash, on its timer, while the draft question is up):
+// it would take the box along. Its owner then, or no parent at all.
+QWidget *lastingParent()
+{
+    QWidget *window = QApplication::activeWindow();
+    while (window && window->testAttribute(Qt::WA_DeleteOnClose))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
 class QtServices final : public PlatformServices
 {
 public:
     int messageBox(const QString &text, int style, const QString &title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        // On the heap and watched: should its parent still go while it is up,
+        // the box goes with it instead of being freed twice.
+        const QPointer<QMessageBox> guarded = new QMessageBox(lastingParent());
+        QMessageBox &box = *guarded;
         box.setWindowTitle(title);
         // Names typed by the pupil or found on disk may hold "<" and ">": they
         // are shown as typed, never read as markup.
@@ -51,7 +66,12 @@ public:
         box.setDefaultButton(!question ? QMessageBox::Ok
                                        : deuxiemeParDefaut ? QMessageBox::No
                                                            : QMessageBox::Yes);
-        switch (box.exec()) {
+        const int pressed = box.exec();
+        // A box taken away unanswered counts as its escape: never a Yes.
+        if (guarded.isNull())
+            return question ? (style == MsgStyle::OuiNon ? MsgAnswer::Non : MsgAnswer::Annuler) : MsgAnswer::Ok;
+        delete guarded.data();
+        switch (pressed) {
         case QMessageBox::Yes:
             return MsgAnswer::Oui;
         case QMessageBox::No:

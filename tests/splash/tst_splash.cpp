@@ -1,10 +1,14 @@
 #include "frmsplash.h"
+#include "services.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +123,43 @@ private slots:
         } else {
             QVERIFY(splash->isVisible());
             delete splash;
+        }
+    }
+
+    // A message asked while the splash is the active window (the draft
+    // question at start), and the splash's timer closing it meanwhile: the
+    // splash goes, the box stays up until answered, and answers as pressed.
+    void messageOutlivesTheSplash_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("question, Oui") << int(MsgStyle::OuiNon) << int(MsgAnswer::Oui);
+        QTest::newRow("notice, OK") << int(MsgStyle::Exclamation) << int(MsgAnswer::Ok);
+    }
+
+    void messageOutlivesTheSplash()
+    {
+        QFETCH(int, style);
+        QFETCH(int, expected);
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        // Closed at every moment of the box's life: before it shows, as it
+        // shows, while it waits.
+        for (int delay = 0; delay < 60; delay += 3) {
+            QPointer<frmSplash> splash = new frmSplash(&owner, programme());
+            splash->show();
+            QApplication::setActiveWindow(splash);
+            QTRY_COMPARE(QApplication::activeWindow(), splash.data());
+            QTimer::singleShot(delay, splash, &QWidget::close);
+            QTimer::singleShot(delay + 30, this, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->defaultButton()->click();
+            });
+            QCOMPARE(showMessage(QStringLiteral("Tu avais commencé une histoire."), style,
+                                 QStringLiteral("Fablotin")),
+                     expected);
+            QTRY_VERIFY(!splash);
         }
     }
 };
