@@ -3,3 +3,9 @@
 QString TitreAppli;
 QString FinDeLigne;
 QString ScriptEchange;
+
+void setSharedStrings()
+{
+    TitreAppli = QStringLiteral("Conteval");
+    FinDeLigne = QStringLiteral("\r\n");
+}

@@ -419,8 +419,7 @@ void Fablotin::marquePropositionEcoutee(const Sentence &phrase)
 
 void Fablotin::demarrage()
 {
-    TitreAppli = QStringLiteral("Conteval");
-    FinDeLigne = QStringLiteral("\r\n");
+    setSharedStrings();
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
     // A settings file that is missing or damaged gives the defaults: the

@@ -4,6 +4,7 @@
 #include "editeurtrame.h"
 #include "fic_gestionfichiers.h"
 #include "folderchooser.h"
+#include "globals.h"
 #include "recueilclasse.h"
 #include "services.h"
 #include "storytemplate.h"
@@ -74,6 +75,8 @@ EspaceEnseignant::EspaceEnseignant(const QString &programFolder, QWidget *parent
     : QWidget(parent)
     , CheminProgramme(folderPath(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder))
 {
+    // The class book's messages join their lines with FinDeLigne.
+    setSharedStrings();
     setObjectName(QStringLiteral("EspaceEnseignant"));
     setWindowTitle(QStringLiteral("Fablotin – %1").arg(titre));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));

@@ -5,6 +5,7 @@
 #include "fakeservices.h"
 #include "fenetre.h"
 #include "folderchooser.h"
+#include "savefilequestion.h"
 #include "testdrafts.h"
 
 #include <QApplication>
@@ -40,6 +41,23 @@ public:
     }
     QStringList answers;
     QStringList titles;
+};
+
+// Stands in for the save dialog: answers with one path.
+class FakeSaveFile final : public SaveFileQuestion
+{
+public:
+    explicit FakeSaveFile(QString chemin)
+        : answer(std::move(chemin))
+    {
+        setSaveFileQuestion(this);
+    }
+    ~FakeSaveFile() override { setSaveFileQuestion(nullptr); }
+    FakeSaveFile(const FakeSaveFile &) = delete;
+    FakeSaveFile &operator=(const FakeSaveFile &) = delete;
+
+    QString ask(QWidget *, const QString &, const QString &, const QString &) override { return answer; }
+    QString answer;
 };
 
 void ecrit(const QString &chemin, const QByteArray &octets)
@@ -254,6 +272,32 @@ private slots:
         });
         espace.clique("Btn_Recueil");
         QCOMPARE(listes, QStringList{u"Tom"_qs});
+    }
+
+    // Opened from the teacher's window alone, the class book's message still
+    // puts the file, then the counts, each on a line of its own.
+    void classBookMessageKeepsItsLines()
+    {
+        FakeServices services;
+        QTemporaryDir programme, bibliotheque;
+        ecrit(bibliotheque.filePath(u"Tom_3A.rtf"_qs), "{\\rtf1\\ansi Un chat.\\par Texte r\\'e9alis\\'e9 par Tom}");
+        const QString pdf = programme.filePath(u"Recueil.pdf"_qs);
+        FakeSaveFile enregistre(pdf);
+        Espace espace(programme.path());
+        QTest::keyClicks(espace.w<QLineEdit>("Saisie_DossierBibliotheque"), bibliotheque.path());
+        QTimer::singleShot(0, this, [&] {
+            QWidget *recueil = QApplication::activeModalWidget();
+            QVERIFY(recueil);
+            recueil->findChild<QPushButton *>(u"toutCocher"_qs)->click();
+            QTest::keyClicks(recueil->findChild<QLineEdit *>(u"titre"_qs), u"Nos contes"_qs);
+            recueil->findChild<QPushButton *>(u"creerPdf"_qs)->click();
+            recueil->close();
+        });
+        espace.clique("Btn_Recueil");
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].text.split(u"\r\n"_qs),
+                 (QStringList{u"Le recueil est enregistré dans le fichier :"_qs, QDir::toNativeSeparators(pdf),
+                              u"1 récit, 3 pages."_qs}));
     }
 
     void namesEveryControl()
