@@ -428,8 +428,9 @@ struct DossiersDeDepart {
 };
 
 // A teacher's folder that cannot be used gives way to the program folder, so
-// that a share gone for the day stops no pupil; the message names it.
-DossiersDeDepart dossiersDeDepart(const ClassSettings &reglages, const QString &programme)
+// that a share gone for the day stops no pupil; the message names it. recits
+// is where the stories go, as storiesFolder chose it.
+DossiersDeDepart dossiersDeDepart(const ClassSettings &reglages, const QString &programme, const QString &recits)
 {
     const auto nom = [](const QString &dossier) { return QDir::toNativeSeparators(dossier); };
     DossiersDeDepart choix{programme, {}, {}};
@@ -457,7 +458,6 @@ DossiersDeDepart dossiersDeDepart(const ClassSettings &reglages, const QString &
     }
     if (!reglages.dossierRecits.isEmpty()) {
         const QString choisi = folderFrom(reglages.dossierRecits, programme);
-        const QString recits = storiesFolder(reglages, programme);
         if (recits != choisi)
             avis << QStringLiteral("Le dossier des récits « %1 » est introuvable ou n'accepte pas l'écriture : "
                                    "les récits seront enregistrés dans « %2 ».")
@@ -478,13 +478,14 @@ void Fablotin::demarrage()
     // A settings file that is missing or damaged gives the defaults: the
     // program folder for everything, no library.
     reglages = readClassSettings(CheminProgramme);
-    const DossiersDeDepart dossiers = dossiersDeDepart(reglages, CheminProgramme);
-    CheminTrames = dossiers.trames;
+    const QString recits = storiesFolder(reglages, CheminProgramme);
     // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
+    Fic_GestionFichiers::Fn_NettoieTemporaires(recits);
 
     afficheSplash();
 
+    const DossiersDeDepart dossiers = dossiersDeDepart(reglages, CheminProgramme, recits);
+    CheminTrames = dossiers.trames;
     Liste_Fichiers->addItems(dossiers.nomsTrames);
     if (Liste_Fichiers->count() == 0) {
         showMessage(dossiers.avis.isEmpty()
