@@ -1,5 +1,6 @@
 #include "texterrtf_edit.h"
 
+#include "classsettings.h"
 #include "clipboard.h"
 #include "commun.h"
 #include "draftstore.h"
@@ -462,6 +463,11 @@ QString TexteRTF_Edit::copieEnBibliotheque(const QString &nom, const QByteArray 
 {
     if (!copieDemandee())
         return {};
+    // Never made here, nor written into the bare folder of a share that is
+    // not there: the copy would be out of everyone's sight.
+    if (const QString refus = libraryRefusal(CheminBibliotheque); !refus.isEmpty())
+        return QStringLiteral("sa copie n'a pas pu être mise dans la bibliothèque « %1 » : %2.")
+            .arg(QDir::toNativeSeparators(CheminBibliotheque), refus);
     const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(CheminBibliotheque + nom,
                                                                                           contenu);
     if (ecrit.ok)

@@ -417,6 +417,58 @@ void Fablotin::marquePropositionEcoutee(const Sentence &phrase)
 
 // ---- Start-up, new story, loading a template ------------------------------
 
+namespace {
+
+// The folders the start settles on, and what the teacher is told of a folder
+// of the settings that is missing or cannot be used.
+struct DossiersDeDepart {
+    QString trames;
+    QStringList nomsTrames;
+    QString avis; // empty when every folder is the one chosen
+};
+
+// A teacher's folder that cannot be used gives way to the program folder, so
+// that a share gone for the day stops no pupil; the message names it. recits
+// is where the stories go, as storiesFolder chose it.
+DossiersDeDepart dossiersDeDepart(const ClassSettings &reglages, const QString &programme, const QString &recits)
+{
+    const auto nom = [](const QString &dossier) { return QDir::toNativeSeparators(dossier); };
+    DossiersDeDepart choix{programme, {}, {}};
+    QStringList avis;
+    if (!reglages.dossierTrames.isEmpty()) {
+        const QString dossier = templatesFolder(reglages, programme);
+        const bool ouvert = canListFolder(dossier);
+        const QStringList noms = ouvert ? listTemplates(dossier) : QStringList();
+        if (!noms.isEmpty()) {
+            choix = {dossier, noms, {}};
+        } else {
+            choix.nomsTrames = listTemplates(programme);
+            const QString manque = ouvert ? QStringLiteral("Le dossier des trames « %1 » ne contient aucune trame "
+                                                           "de récit")
+                                          : QStringLiteral("Le dossier des trames « %1 » est introuvable ou ne "
+                                                           "peut pas être ouvert");
+            avis << manque.arg(nom(dossier))
+                        + (choix.nomsTrames.isEmpty()
+                               ? QStringLiteral(", et le dossier du programme « %1 » n'en contient pas non plus.")
+                                     .arg(nom(programme))
+                               : QStringLiteral(" : les trames du dossier du programme sont utilisées."));
+        }
+    } else {
+        choix.nomsTrames = listTemplates(programme);
+    }
+    if (!reglages.dossierRecits.isEmpty()) {
+        const QString choisi = folderFrom(reglages.dossierRecits, programme);
+        if (recits != choisi)
+            avis << QStringLiteral("Le dossier des récits « %1 » est introuvable ou n'accepte pas l'écriture : "
+                                   "les récits seront enregistrés dans « %2 ».")
+                        .arg(nom(choisi), nom(recits));
+    }
+    choix.avis = avis.join(QStringLiteral("\n\n"));
+    return choix;
+}
+
+} // namespace
+
 void Fablotin::demarrage()
 {
     setSharedStrings();
@@ -425,20 +477,26 @@ void Fablotin::demarrage()
     // A settings file that is missing or damaged gives the defaults: the
     // program folder for everything, no library.
     reglages = readClassSettings(CheminProgramme);
-    CheminTrames = templatesFolder(reglages, CheminProgramme);
+    const QString recits = storiesFolder(reglages, CheminProgramme);
     // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
+    Fic_GestionFichiers::Fn_NettoieTemporaires(recits);
 
     afficheSplash();
 
-    Liste_Fichiers->addItems(listTemplates(CheminTrames));
+    const DossiersDeDepart dossiers = dossiersDeDepart(reglages, CheminProgramme, recits);
+    CheminTrames = dossiers.trames;
+    Liste_Fichiers->addItems(dossiers.nomsTrames);
     if (Liste_Fichiers->count() == 0) {
-        showMessage(QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
-                                   "dossier du programme."),
+        showMessage(dossiers.avis.isEmpty()
+                        ? QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
+                                         "dossier du programme.")
+                        : QStringLiteral("Désolé, il n'y a pas de trame de récit disponible.\n\n") + dossiers.avis,
                     MsgStyle::Critique, windowTitle());
         endProgram();
         return;
     }
+    if (!dossiers.avis.isEmpty())
+        showMessage(dossiers.avis, MsgStyle::Exclamation, windowTitle());
     if (Liste_Fichiers->count() == 1)
         nouveauRecit();
     else

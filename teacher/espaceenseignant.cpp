@@ -304,10 +304,15 @@ void EspaceEnseignant::choisitDossier(QLineEdit *champ, const QString &titreDial
 void EspaceEnseignant::afficheDossierRecits()
 {
     const ClassSettings reglages = reglagesSaisis();
-    const QString choisi = reglages.dossierRecits.isEmpty() ? CheminProgramme : reglages.dossierRecits;
+    const QString choisi = reglages.dossierRecits.isEmpty() ? CheminProgramme
+                                                            : folderFrom(reglages.dossierRecits, CheminProgramme);
     if (canWriteIn(choisi))
         Etiq_Recits->setText(QStringLiteral("Les récits des élèves seront enregistrés dans %1.")
                                  .arg(QDir::toNativeSeparators(choisi)));
+    else if (choisi != CheminProgramme && canWriteIn(CheminProgramme))
+        Etiq_Recits->setText(QStringLiteral("Ce dossier n'accepte pas l'écriture (ou n'existe pas) : les récits "
+                                            "iront dans le dossier du programme, %1.")
+                                 .arg(QDir::toNativeSeparators(CheminProgramme)));
     else
         Etiq_Recits->setText(QStringLiteral("Ce dossier n'accepte pas l'écriture (ou n'existe pas) : les récits "
                                             "iront dans le dossier Documents\\Fablotin de chaque élève."));
@@ -315,20 +320,33 @@ void EspaceEnseignant::afficheDossierRecits()
 
 bool EspaceEnseignant::enregistreReglages()
 {
-    const Fic_GestionFichiers::WriteResult ecrit = writeClassSettings(CheminProgramme, reglagesSaisis());
-    if (!ecrit.ok) {
+    const QString fichier = QDir::toNativeSeparators(classSettingsPath(CheminProgramme));
+    const ClassSettingsWrite ecrit = writeClassSettings(CheminProgramme, reglagesSaisis());
+    switch (ecrit.issue) {
+    case ClassSettingsWrite::Issue::Written:
+        break;
+    case ClassSettingsWrite::Issue::FileKept:
+        // Whatever that file is, it is not cut down to the settings.
+        showMessage(QStringLiteral("Les réglages n'ont pas été enregistrés : le fichier « %1 » est laissé tel "
+                                   "quel, car %2.\n\n"
+                                   "Regardez ce qu'il contient, puis déplacez-le ou remplacez-le par un fichier "
+                                   "de réglages, et enregistrez les réglages à nouveau.")
+                        .arg(fichier, ecrit.reason),
+                    MsgStyle::Exclamation, titre);
+        return false;
+    case ClassSettingsWrite::Issue::WriteFailed:
         showMessage(QStringLiteral("Les réglages n'ont pas pu être enregistrés dans le fichier « %1 » : %2.\n\n"
                                    "Le dossier du programme n'accepte sans doute pas l'écriture pour ce "
                                    "compte : ouvrez l'espace enseignant avec un compte qui peut y écrire, ou "
                                    "demandez-le à la personne qui s'occupe des ordinateurs de l'école.")
-                        .arg(QDir::toNativeSeparators(classSettingsPath(CheminProgramme)), ecrit.reason),
+                        .arg(fichier, ecrit.reason),
                     MsgStyle::Exclamation, titre);
         return false;
     }
     reglagesModifies = false;
     Etiq_Reglages->setText(QStringLiteral("Réglages enregistrés dans %1. Ils comptent au prochain démarrage de "
                                           "Fablotin.")
-                               .arg(QDir::toNativeSeparators(classSettingsPath(CheminProgramme))));
+                               .arg(fichier));
     return true;
 }
 

@@ -3,4 +3,4 @@ fablotin_add_test(tst_editorfiles
     LIBS editor LABELS editor)
 fablotin_add_test(tst_editor
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_editor.cpp
-    LIBS editor rtf script common app printing LABELS editor)
+    LIBS editor rtf script common settings app printing LABELS editor)

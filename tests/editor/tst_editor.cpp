@@ -1,4 +1,5 @@
 #include "childprocess.h"
+#include "classsettings.h"
 #include "draftstore.h"
 #include "fakeprintpreview.h"
 #include "fakeservices.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1518,7 +1520,7 @@ void TstEditor::nameThatIsALinkIsRefused()
 // root too.
 void TstEditor::failedLibraryCopyKeepsThePupilsSave_data()
 {
-    QTest::addColumn<QString>("library"); // gone, file, read-only, link
+    QTest::addColumn<QString>("library"); // gone, file, read-only, link, unmounted
     QTest::addColumn<QString>("gesture"); // Btn_Valider, close (answered Oui), Btn_PDF
     QTest::addColumn<QString>("cause");
     const QString gone = QStringLiteral("le dossier n'existe pas");
@@ -1532,6 +1534,12 @@ void TstEditor::failedLibraryCopyKeepsThePupilsSave_data()
     QTest::newRow("PDF, library gone") << QStringLiteral("gone") << QStringLiteral("Btn_PDF") << gone;
     QTest::newRow("PDF, read-only library") << QStringLiteral("read-only") << QStringLiteral("Btn_PDF") << locked;
     QTest::newRow("PDF, a link in the library") << QStringLiteral("link") << QStringLiteral("Btn_PDF") << link;
+    // The library was a share mounted there, and the share is gone: the
+    // folder left under it is not the library.
+    const QString unmounted = QStringLiteral("le dossier partagé « %1 » n'est pas relié à cet ordinateur en ce moment");
+    QTest::newRow("Valider, share not mounted") << QStringLiteral("unmounted") << QStringLiteral("Btn_Valider")
+                                                << unmounted;
+    QTest::newRow("PDF, share not mounted") << QStringLiteral("unmounted") << QStringLiteral("Btn_PDF") << unmounted;
 }
 
 void TstEditor::failedLibraryCopyKeepsThePupilsSave()
@@ -1567,6 +1575,19 @@ void TstEditor::failedLibraryCopyKeepsThePupilsSave()
     }
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    if (library == u"unmounted") {
+        // The system's table declares a share there; none is mounted.
+        QFile fstab(folder() + QStringLiteral("fstab"));
+        QFile mounted(folder() + QStringLiteral("mountinfo"));
+        QVERIFY(fstab.open(QIODevice::WriteOnly) && mounted.open(QIODevice::WriteOnly));
+        fstab.write("//serveur/bib " + QFile::encodeName(libraryFolder) + " cifs defaults 0 0\n");
+        mounted.write("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n");
+        fstab.close();
+        mounted.close();
+        setMountTables(fstab.fileName(), mounted.fileName());
+        cause = cause.arg(libraryFolder.chopped(1));
+    }
+    const auto tables = qScopeGuard([] { setMountTables({}, {}); });
     const bool readOnly = library == u"read-only";
     if (readOnly) {
         const auto write = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
@@ -1598,6 +1619,7 @@ void TstEditor::failedLibraryCopyKeepsThePupilsSave()
         QVERIFY(read(folder() + QStringLiteral("conte.pdf")).startsWith("%PDF-1."));
     } else {
         QVERIFY(!after.open);
+        QVERIFY(!after.messages.isEmpty());
         QCOMPARE(after.messages.last(), QStringLiteral("Le texte est bien enregistré, mais ") + told);
         QVERIFY(read(folder() + QStringLiteral("conte.rtf")).contains("Le loup"));
         QCOMPARE(savedName(), QStringLiteral("conte.rtf"));
@@ -1605,7 +1627,7 @@ void TstEditor::failedLibraryCopyKeepsThePupilsSave()
         if (!readOnly)
             QVERIFY(!QFile::exists(Drafts::editorPath()));
     }
-    if (library == u"read-only" || library == u"link")
+    if (library == u"read-only" || library == u"link" || library == u"unmounted")
         QCOMPARE(read(copyPath), oldCopy);
     if (library == u"link")
         QVERIFY(QFileInfo(copyPath).isSymLink());

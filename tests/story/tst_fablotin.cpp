@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -280,6 +281,92 @@ private slots:
         QCOMPARE(recits(dossier).size(), 1);
         QVERIFY(!editeur.bibliothequeVisible);
         QVERIFY(editeur.script.endsWith(u"[CHEMIN_BIBLIOTHEQUE]\r\n"_qs));
+    }
+
+    // A folder of the settings that is gone (a share not there today) or
+    // empty: the teacher is told which, and the pupils go on with the
+    // program folder's templates and stories; with no template anywhere, the
+    // program ends on a message that says where it looked.
+    void startupWithAFolderOfTheSettingsMissing_data()
+    {
+        QTest::addColumn<QString>("dossierTrames"); // the templates folder set: "", "absent", "vide"
+        QTest::addColumn<QString>("dossierRecits"); // the stories folder set: "", "absent"
+        QTest::addColumn<bool>("tramesDuProgramme");
+        QTest::addColumn<QString>("message"); // %1 the program folder; "" for none
+        QTest::addColumn<int>("style");
+
+        const QString tramesAbsent = u"Le dossier des trames « %1absent/ » est introuvable ou ne peut pas être "
+                                     "ouvert"_qs;
+        const QString tramesVide = u"Le dossier des trames « %1vide/ » ne contient aucune trame de récit"_qs;
+        const QString duProgramme = u" : les trames du dossier du programme sont utilisées."_qs;
+        const QString recitsAbsent = u"Le dossier des récits « %1absent/ » est introuvable ou n'accepte pas "
+                                     "l'écriture : les récits seront enregistrés dans « %1 »."_qs;
+        const QString aucune = u"Désolé, il n'y a pas de trame de récit disponible.\n\n"_qs;
+        QTest::newRow("templates folder gone") << u"absent"_qs << QString() << true << tramesAbsent + duProgramme << 48;
+        QTest::newRow("templates folder empty") << u"vide"_qs << QString() << true << tramesVide + duProgramme << 48;
+        QTest::newRow("stories folder gone") << QString() << u"absent"_qs << true << recitsAbsent << 48;
+        QTest::newRow("both gone: one message")
+            << u"absent"_qs << u"absent"_qs << true << tramesAbsent + duProgramme + u"\n\n"_qs + recitsAbsent << 48;
+        QTest::newRow("templates folder gone, none in the program folder")
+            << u"absent"_qs << QString() << false
+            << aucune + tramesAbsent + u", et le dossier du programme « %1 » n'en contient pas non plus."_qs << 16;
+        QTest::newRow("templates folder empty, none in the program folder")
+            << u"vide"_qs << QString() << false
+            << aucune + tramesVide + u", et le dossier du programme « %1 » n'en contient pas non plus."_qs << 16;
+        QTest::newRow("relative folders, taken from the program folder")
+            << u"classe"_qs << u"classe"_qs << false << QString() << 0;
+    }
+
+    void startupWithAFolderOfTheSettingsMissing()
+    {
+        QFETCH(QString, dossierTrames);
+        QFETCH(QString, dossierRecits);
+        QFETCH(bool, tramesDuProgramme);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        FakeServices services;
+        Dossier programme;
+        QVERIFY(QDir(programme.chemin()).mkdir(u"vide"_qs) && QDir(programme.chemin()).mkdir(u"classe"_qs));
+        programme.trame(u"classe/de_la_classe.txt"_qs, {u"Une question de la classe"_qs});
+        if (tramesDuProgramme)
+            programme.trame(u"conte.txt"_qs, troisQuestions);
+        // Relative folders are typed as such; the others in full.
+        const auto dossier = [&](const QString &nom) {
+            return nom == u"classe"_qs ? nom.toUtf8() : QFile::encodeName(programme.chemin() + nom);
+        };
+        QByteArray ini = "[Classe]\r\n";
+        if (!dossierTrames.isEmpty())
+            ini += "DossierTrames=" + dossier(dossierTrames) + "\r\n";
+        if (!dossierRecits.isEmpty())
+            ini += "DossierRecits=" + dossier(dossierRecits) + "\r\n";
+        programme.ecrit(u"fablotin.ini"_qs, ini);
+
+        // Started from another folder: "classe" is not looked for there.
+        Dossier ailleurs;
+        QVERIFY(QDir(ailleurs.chemin()).mkdir(u"classe"_qs));
+        const QString avant = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ailleurs.chemin()));
+        const auto retour = qScopeGuard([&] { QDir::setCurrent(avant); });
+        Ecran ecran(programme);
+
+        const QString chemin = QDir::toNativeSeparators(programme.chemin());
+        QList<Message> attendus;
+        if (!message.isEmpty())
+            attendus.append({message.arg(chemin), style, u"Fablotin"_qs});
+        QCOMPARE(services.messages, attendus);
+        QCOMPARE(services.ends, style == 16 ? 1 : 0);
+        if (style == 16)
+            return;
+        QCOMPARE(ecran.trames()->item(0)->text(), dossierTrames == u"classe"_qs ? u"de_la_classe.txt"_qs : u"conte.txt"_qs);
+        ecran.tape(u"Il était une fois."_qs);
+        ecran.tapeAuteur(u"Léa"_qs);
+        Editeur editeur;
+        ecran.clique("Btn_VersTTexte");
+        QCOMPARE(editeur.ouvertures, 1);
+        const QString destination = dossierRecits == u"classe"_qs ? programme.chemin() + u"classe/"_qs : programme.chemin();
+        QVERIFY2(editeur.script.startsWith(u"[CHEMIN_DESTINATION]"_qs + destination + u"\r\n"_qs),
+                 qPrintable(editeur.script));
+        QCOMPARE(recits(ailleurs.chemin() + u"classe/"_qs), QStringList());
     }
 
     void startupWithTwoTemplatesWaitsForAChoice()

@@ -171,6 +171,66 @@ private slots:
         QVERIFY(!espace.fenetre.isVisible());
     }
 
+    // The teacher's own file, written with Notepad in Windows-1252: ticking
+    // the library box and saving changes that one line, nothing else.
+    void savingKeepsTheTeachersFile()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        const QByteArray avant = "; Classe de CM1 \xe0 l'\xe9" "cole des Tilleuls\r\n\r\n[Classe]\r\n"
+                                 "DossierRecits = recits\r\nDossierTrames=\"C:\\Ecole\\Trames\"\r\n"
+                                 "DossierBibliotheque=/srv/Biblioth\xe8que\r\nCopieBibliotheque=non\r\n\r\n"
+                                 "[Poste]\r\nNom=CM1-03\r\n";
+        const QString chemin = programme.path() + u"/fablotin.ini"_qs;
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            QCOMPARE(fichier.write(avant), avant.size());
+        }
+        Espace espace(programme.path());
+        QCOMPARE(espace.w<QLineEdit>("Saisie_DossierBibliotheque")->text(),
+                 QDir::toNativeSeparators(u"/srv/Bibliothèque/"_qs));
+        espace.w<QCheckBox>("Coche_CopieBibliotheque")->click();
+        espace.clique("Btn_EnregistrerReglages");
+        QVERIFY2(services.messages.isEmpty(), qPrintable(services.messages.value(0).text));
+
+        QByteArray apres = avant;
+        apres.replace("CopieBibliotheque=non", "CopieBibliotheque=true");
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), apres);
+    }
+
+    // A fablotin.ini far too big to be anyone's settings is left whole, and
+    // the teacher is told which file and why, never "saved".
+    void aHugeSettingsFileIsLeftWhole()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        const QString chemin = programme.path() + u"/fablotin.ini"_qs;
+        QByteArray gros = "[Classe]\r\nDossierRecits=/srv/recits\r\n" + QByteArray(2 << 20, ';');
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            QCOMPARE(fichier.write(gros), gros.size());
+        }
+        Espace espace(programme.path());
+        espace.w<QCheckBox>("Coche_CopieBibliotheque")->click();
+        espace.clique("Btn_EnregistrerReglages");
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages.first().text,
+                 u"Les réglages n'ont pas été enregistrés : le fichier « "_qs + QDir::toNativeSeparators(chemin)
+                     + u" » est laissé tel quel, car il fait plus de 1 Mo, ce qui n'est pas la taille d'un fichier "
+                       "de réglages.\n\nRegardez ce qu'il contient, puis déplacez-le ou remplacez-le par un fichier "
+                       "de réglages, et enregistrez les réglages à nouveau."_qs);
+        QVERIFY(!espace.w<QLabel>("Etiq_Reglages")->text().contains(u"enregistrés"_qs));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QVERIFY(fichier.readAll() == gros);
+        services.answers = {MsgAnswer::Non};
+        espace.fenetre.close();
+    }
+
     // Each template of the templates folder with what its checks say.
     void listsTheTemplatesWithTheirChecks()
     {
