@@ -1312,7 +1312,8 @@ void TstEditor::unsafeNameStaysInItsFolder_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("parent folder") << QStringLiteral("../dehors") << QStringLiteral(".._dehors.rtf");
+    QTest::newRow("parent folder") << QStringLiteral("../dehors") << QStringLiteral("___dehors.rtf");
+    QTest::newRow("hidden file") << QStringLiteral(".cache") << QStringLiteral("_cache.rtf");
     QTest::newRow("sub-folder") << QStringLiteral("a/b") << QStringLiteral("a_b.rtf");
     QTest::newRow("Windows separators") << QStringLiteral("C:\\conte") << QStringLiteral("C__conte.rtf");
     QTest::newRow("characters a name cannot hold") << QStringLiteral("le *chat* <gris>|") << QStringLiteral("le _chat_ _gris__.rtf");
@@ -1836,7 +1837,8 @@ void TstEditor::pdfGoesBesideTheStoryUnderItsName_data()
     QTest::newRow("spaces around") << QStringLiteral("  conte  ") << QStringLiteral("conte.pdf");
     QTest::newRow("RTF ending in capitals") << QStringLiteral("conte.RTF") << QStringLiteral("conte.pdf");
     QTest::newRow("other ending kept") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.pdf");
-    QTest::newRow("folder typed") << QStringLiteral("../conte") << QStringLiteral(".._conte.pdf");
+    QTest::newRow("folder typed") << QStringLiteral("../conte") << QStringLiteral("___conte.pdf");
+    QTest::newRow("dots in the name") << QStringLiteral("J.-P._Martin11") << QStringLiteral("J.-P._Martin11.pdf");
 }
 
 void TstEditor::pdfGoesBesideTheStoryUnderItsName()

@@ -105,6 +105,14 @@ private slots:
             << QString(98, u'a') + u"😀"_qs << QString(98, u'a') + u"??.rtf"_qs;
 #endif
         QTest::newRow("spaces cut as _") << QString(99, u'a') + u" b"_qs << QString(99, u'a') + u"_??.rtf"_qs;
+        // Names that no list of stories shows, or that show as another name.
+        QTest::newRow("leading dot, a hidden file") << u".52"_qs << u"_52??.rtf"_qs;
+        QTest::newRow("only dots") << u"..."_qs << u"___??.rtf"_qs;
+        QTest::newRow("dots inside kept") << u"J.-P. Martin"_qs << u"J.-P._Martin??.rtf"_qs;
+        QTest::newRow("right-to-left override") << u"L\u00E9a\u202Efdp.exe"_qs << u"L\u00E9a_fdp.exe??.rtf"_qs;
+        QTest::newRow("control character") << u"Tom\u0085"_qs << u"Tom_??.rtf"_qs;
+        QTest::newRow("keys of the editor's parameters kept")
+            << u"Tom[CHEMIN_BIBLIOTHEQUE]"_qs << u"Tom[CHEMIN_BIBLIOTHEQUE]??.rtf"_qs;
     }
 
     void filePattern()
