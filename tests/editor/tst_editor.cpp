@@ -103,7 +103,8 @@ private slots:
     void sizeFollowsTheScript_data();
     void sizeFollowsTheScript();
     void withoutANameTheEditorMakesOneUp();
-    void exportedNameWithADotSavesUnderItsBareName();
+    void exportedNameIsSavedUnderItself_data();
+    void exportedNameIsSavedUnderItself();
     void changingOnlyTheNameAsksNothing();
     void libraryCopyWhenTicked();
     void noLibraryCopyWhenUnticked();
@@ -648,17 +649,31 @@ void TstEditor::withoutANameTheEditorMakesOneUp()
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-void TstEditor::exportedNameWithADotSavesUnderItsBareName()
+// The name box holds the whole name but ".rtf": saving writes over the
+// story it opened, and no second file appears.
+void TstEditor::exportedNameIsSavedUnderItself_data()
 {
-    const QByteArray story = storyFile("Une histoire");
-    auto editor = openOn(QStringLiteral("Classe_2.B3F.rtf"), story);
-    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("Classe_2"));
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("initials with dots") << QStringLiteral("J.-P._Martin11.rtf") << QStringLiteral("J.-P._Martin11");
+    QTest::newRow("class with a dot") << QStringLiteral("Classe_2.B3F.rtf") << QStringLiteral("Classe_2.B3F");
+    QTest::newRow("upper-case ending") << QStringLiteral("Conte.RTF") << QStringLiteral("Conte.RTF");
+}
+
+void TstEditor::exportedNameIsSavedUnderItself()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    auto editor = openOn(file, storyFile("Une histoire"));
+    QCOMPARE(nameBox(*editor)->text(), shown);
+    typeText(*editor, QStringLiteral(" de plus"));
 
     QVERIFY(click(*editor, "Btn_Valider"));
     QVERIFY(!editor->isVisible());
-    QVERIFY(read(folder() + QStringLiteral("Classe_2.rtf")).contains("Une histoire"));
-    QCOMPARE(read(folder() + QStringLiteral("Classe_2.B3F.rtf")), story);
-    QCOMPARE(savedName(), QStringLiteral("Classe_2.rtf"));
+    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+    QVERIFY(read(folder() + file).contains("Classe A de plus"));
+    QCOMPARE(savedName(), file);
 }
 
 void TstEditor::changingOnlyTheNameAsksNothing()
@@ -1618,12 +1633,10 @@ void TstEditor::replacingAnotherStoryAsks_data()
     QTest::addColumn<QString>("typed"); // empty: the name box as it opened
     QTest::addColumn<bool>("byCloseQuestion");
     QTest::addColumn<int>("answer");
-    QTest::newRow("exported name cut at its dot, No") << QStringLiteral("M._DupontB6.rtf") << QString() << false
-                                                     << int(MsgAnswer::Non);
-    QTest::newRow("exported name cut at its dot, Yes") << QStringLiteral("M._DupontB6.rtf") << QString() << false
-                                                      << int(MsgAnswer::Oui);
     QTest::newRow("classmate's name typed, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << false
                                                << int(MsgAnswer::Non);
+    QTest::newRow("classmate's name typed, Yes") << QStringLiteral("M._DupontB6.rtf") << QStringLiteral("M") << false
+                                                << int(MsgAnswer::Oui);
     QTest::newRow("close question, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
                                        << int(MsgAnswer::Non);
     QTest::newRow("close question, Yes") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
@@ -1862,6 +1875,10 @@ void TstEditor::pdfGoesBesideTheStoryUnderItsName()
     QCOMPARE(PdfTools::pages(path), 1);
     QCOMPARE(PdfTools::text(path).simplified(),
              QStringLiteral("Il était une fois un chat : 5 €, « oui », l’ogre. Texte réalisé par Classe A"));
+    // Its title is its name, whole.
+    const QString info = PdfTools::run(QStringLiteral("pdfinfo"), {path}).value_or(QString());
+    static const QRegularExpression title(QStringLiteral("^Title: *(.*)$"), QRegularExpression::MultilineOption);
+    QCOMPARE(title.match(info).captured(1), pdf.chopped(4));
 }
 
 // A PDF is a copy for reading: the story's file, its name, its state and
