@@ -87,7 +87,10 @@ public:
         type(main.findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), author);
 
         Seen seen;
-        QTimer::singleShot(0, [&seen] {
+        // Owned here, so that an editor that never opened leaves no call behind.
+        QTimer atTheEditor;
+        atTheEditor.setSingleShot(true);
+        QObject::connect(&atTheEditor, &QTimer::timeout, [&seen] {
             auto *editor = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
             QVERIFY(editor);
             auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
@@ -100,6 +103,7 @@ public:
             if (editor->isVisible())
                 editor->done(QDialog::Rejected);
         });
+        atTheEditor.start(0);
         QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
         return seen;
     }
