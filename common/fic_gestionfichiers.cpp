@@ -37,6 +37,15 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 constexpr int randomTries = 1000;
 constexpr int maxWalkedMarks = 3;
 
+// The invisible marks that turn the order in which text shows (U+202E shows
+// "Léa\u202Efdp.exe" as "Léaexe.pdf"): a name holding one may not read
+// as what it is.
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 bool nameTaken(const QString &path)
 {
     // Anything of that name counts, hidden files and folders included, so
@@ -480,8 +489,14 @@ QString Fn_NomSur(const QString &Nom)
 {
     QString name = Nom;
     for (QChar &c : name) {
-        if (c.unicode() < 0x20 || QStringView(u"/\\:*\"<>|").contains(c))
+        if (c.category() == QChar::Other_Control || isBidiControl(c) || QStringView(u"/\\:*\"<>|").contains(c))
             c = u'_';
+    }
+    // A name that begins with a dot is hidden: no list of stories shows it.
+    for (QChar &c : name) {
+        if (c != u'.')
+            break;
+        c = u'_';
     }
     return name;
 }

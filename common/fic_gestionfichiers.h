@@ -60,8 +60,11 @@ constexpr Qt::MatchFlags correspondanceNoms = Qt::MatchFixedString;
 constexpr Qt::MatchFlags correspondanceNoms = Qt::MatchFixedString | Qt::MatchCaseSensitive;
 #endif
 
-// Name with every character that would leave the intended folder or that a
-// file name cannot hold replaced by "_". Keeps "?", which patterns use.
+// Name with every character that would leave the intended folder, that a
+// file name cannot hold, or that hides what the name is (control characters,
+// the marks that change the direction of text) replaced by "_", and its
+// leading dots too, which would make a hidden file. Keeps "?", which patterns
+// use, and every other dot.
 QString Fn_NomSur(const QString &Nom);
 
 } // namespace Fic_GestionFichiers

@@ -15,6 +15,16 @@ double roundHalfEven(double value)
     return std::nearbyint(value);
 }
 
+bool hasRtfExtension(const QString &name)
+{
+    return name.right(4).toUpper() == QLatin1String(".RTF");
+}
+
+QString withoutRtfExtension(const QString &name)
+{
+    return hasRtfExtension(name) ? name.chopped(4) : name;
+}
+
 } // namespace
 
 double oleDate(const QDateTime &moment)
@@ -39,9 +49,19 @@ QString madeUpFileName(const QString &prefix, const QDateTime &moment,
 
 QString withRtfExtension(const QString &name)
 {
-    if (name.right(4).toUpper() == QLatin1String(".RTF"))
+    if (hasRtfExtension(name))
         return name;
     return name + QStringLiteral(".rtf");
+}
+
+QString shownName(const QString &fileName)
+{
+    const qsizetype folderEnd = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const QString name = fileName.mid(folderEnd + 1);
+    // "conte.RTF" shown as "conte" would be saved as "conte.rtf", another
+    // file where case counts; "conte.rtf.rtf" as "conte.rtf".
+    const QString shown = withoutRtfExtension(name);
+    return withRtfExtension(shown) == name ? shown : name;
 }
 
 bool isUsableName(const QString &typed)
@@ -51,8 +71,7 @@ bool isUsableName(const QString &typed)
 
 QString pdfNameOf(const QString &rtfName)
 {
-    const QString nom = rtfName.right(4).toUpper() == QLatin1String(".RTF") ? rtfName.chopped(4) : rtfName;
-    return nom + QStringLiteral(".pdf");
+    return withoutRtfExtension(rtfName) + QStringLiteral(".pdf");
 }
 
 int pixelsFromScript(const QString &value)

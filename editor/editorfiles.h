@@ -22,6 +22,12 @@ QString madeUpFileName(const QString &prefix, const QDateTime &moment,
 // ends so in any letter case.
 QString withRtfExtension(const QString &name);
 
+// The name as the name box shows it: no folder part, and only the ".rtf"
+// ending taken off, so that every other dot stays and "J.-P._Martin11.rtf"
+// is saved again under its own name. A name that would not come back so
+// ("conte.RTF", "conte.rtf.rtf") is shown whole.
+QString shownName(const QString &fileName);
+
 // False for a name box left empty or holding only dots and spaces, which
 // would give a hidden file (".rtf", "..rtf") or no name at all.
 bool isUsableName(const QString &typed);

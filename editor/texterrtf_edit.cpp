@@ -285,7 +285,8 @@ void TexteRTF_Edit::Load()
     if (Saisie_texte->document()->isEmpty())
         Saisie_texte->setCurrentCharFormat(charFormatOf(FontChoice{}));
 
-    Saisie_nomfic->setText(Fic_GestionFichiers::Fn_NomSansExtension(NomFichier));
+    // Only ".rtf" goes: a name such as "J.-P._Martin11" is saved again as itself.
+    Saisie_nomfic->setText(shownName(NomFichier));
 
     // Outer sizes are set in twips, (pixels + n) x 15.
     if (largeur > 0) {
@@ -718,7 +719,8 @@ void TexteRTF_Edit::enregistrePdf()
     if (!accepteRemplacement(chemin, {pdfDe(m_fichierOuvert), pdfDe(m_dernierEnregistre), m_dernierPdf}))
         return;
 
-    const QByteArray pdf = storyPdf(*Saisie_texte->document(), Fic_GestionFichiers::Fn_NomSansExtension(nom));
+    // Its title is its name, whole, without ".pdf".
+    const QByteArray pdf = storyPdf(*Saisie_texte->document(), nom.chopped(4));
     if (!ecritFichier(chemin, pdf))
         return;
     m_dernierPdf = chemin;

@@ -3,6 +3,7 @@
 #include "commun.h"
 #include "cp1252.h"
 #include "fic_gestionfichiers.h"
+#include "script.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,13 +115,15 @@ QString formatSingle(float value)
 QString editorScript(const QString &folder, const QString &fileName, QSize outerSize, const QString &library,
                      bool libraryTicked)
 {
-    const QString copie = library.isEmpty() ? QString()
-                                            : QStringLiteral("[COPIE_BIBLIOTHEQUE]") + (libraryTicked ? u'1' : u'0') + crlf;
+    using Script::scriptLine;
     // The folders as the system writes them: with "\" on Windows.
-    return QStringLiteral("[CHEMIN_DESTINATION]") + QDir::toNativeSeparators(folder) + crlf
-           + QStringLiteral("[FICHIER_RTF]") + fileName + crlf
-           + QStringLiteral("[NOM_DEFAUT]Recit_") + crlf
-           + QStringLiteral("[LARGEUR]") + formatSingle(float(outerSize.width())) + crlf
-           + QStringLiteral("[HAUTEUR]") + formatSingle(float(outerSize.height())) + crlf
-           + QStringLiteral("[CHEMIN_BIBLIOTHEQUE]") + QDir::toNativeSeparators(library) + crlf + copie;
+    QString script = scriptLine(QStringLiteral("[CHEMIN_DESTINATION]"), QDir::toNativeSeparators(folder))
+                     + scriptLine(QStringLiteral("[FICHIER_RTF]"), fileName)
+                     + scriptLine(QStringLiteral("[NOM_DEFAUT]"), QStringLiteral("Recit_"))
+                     + scriptLine(QStringLiteral("[LARGEUR]"), formatSingle(float(outerSize.width())))
+                     + scriptLine(QStringLiteral("[HAUTEUR]"), formatSingle(float(outerSize.height())))
+                     + scriptLine(QStringLiteral("[CHEMIN_BIBLIOTHEQUE]"), QDir::toNativeSeparators(library));
+    if (!library.isEmpty())
+        script += scriptLine(QStringLiteral("[COPIE_BIBLIOTHEQUE]"), libraryTicked ? QStringLiteral("1") : QStringLiteral("0"));
+    return script;
 }

@@ -29,7 +29,7 @@ QString storyFilePattern(const QString &author);
 QString formatSingle(float value);
 
 // The six lines handed to the editor, each ended by CR LF, the folders with
-// the system's separators. With a library
+// the system's separators, each value on its own line. With a library
 // (a folder ending in its separator), "[CHEMIN_BIBLIOTHEQUE]" names it, and a
 // seventh line "[COPIE_BIBLIOTHEQUE]" says with 1 or 0 whether the editor's
 // library box starts ticked.

@@ -139,10 +139,23 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("attendu");
         QTest::newRow("ordinary") << QStringLiteral("Léa et Tom") << QStringLiteral("Léa et Tom");
-        QTest::newRow("slashes") << QStringLiteral("../../etc/x") << QStringLiteral(".._.._etc_x");
+        QTest::newRow("slashes") << QStringLiteral("../../etc/x") << QStringLiteral("___.._etc_x");
         QTest::newRow("backslash and colon") << QStringLiteral("C:\\a") << QStringLiteral("C__a");
         QTest::newRow("marks kept") << QStringLiteral("Qui?_??.rtf") << QStringLiteral("Qui?_??.rtf");
         QTest::newRow("control characters") << QStringLiteral("a\tb\nc") << QStringLiteral("a_b_c");
+        QTest::newRow("delete and C1 controls") << u"a\u007Fb\u0085c\u009Fd"_qs << u"a_b_c_d"_qs;
+        // A hidden file: no list of stories would show it.
+        QTest::newRow("leading dot") << u".52.rtf"_qs << u"_52.rtf"_qs;
+        QTest::newRow("leading dots, the others kept") << u"..J.-P._Martin.rtf"_qs << u"__J.-P._Martin.rtf"_qs;
+        QTest::newRow("only dots") << u".."_qs << u"__"_qs;
+        // Each mark that turns the direction of text, and a letter of a
+        // right-to-left script, which stays.
+        QTest::newRow("right-to-left override") << u"L\u00E9a\u202Efdp.exe"_qs << u"L\u00E9a_fdp.exe"_qs;
+        QTest::newRow("every direction mark")
+            << u"a\u200Eb\u200Fc\u202Ad\u202Be\u202Cf\u202Dg\u2066h\u2067i\u2068j\u2069k\u061Cl"_qs
+            << u"a_b_c_d_e_f_g_h_i_j_k_l"_qs;
+        QTest::newRow("right-to-left letters kept") << u"\u0633\u0627\u0631\u0629"_qs << u"\u0633\u0627\u0631\u0629"_qs;
+        QTest::newRow("characters next to the marks kept") << u"\u2029\u2065\u206A\u2010"_qs << u"\u2029\u2065\u206A\u2010"_qs;
     }
 
     void nomSur()

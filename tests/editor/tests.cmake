@@ -4,3 +4,7 @@ fablotin_add_test(tst_editorfiles
 fablotin_add_test(tst_editor
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_editor.cpp
     LIBS editor rtf script common settings app printing LABELS editor)
+# Hostile author names through the real export and the real editor.
+fablotin_add_test(tst_authornames
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_authornames.cpp
+    LIBS story editor script rtf app LABELS editor)

@@ -105,7 +105,8 @@ private slots:
     void sizeFollowsTheScript_data();
     void sizeFollowsTheScript();
     void withoutANameTheEditorMakesOneUp();
-    void exportedNameWithADotSavesUnderItsBareName();
+    void exportedNameIsSavedUnderItself_data();
+    void exportedNameIsSavedUnderItself();
     void changingOnlyTheNameAsksNothing();
     void libraryCopyWhenTicked();
     void noLibraryCopyWhenUnticked();
@@ -650,17 +651,31 @@ void TstEditor::withoutANameTheEditorMakesOneUp()
     QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-void TstEditor::exportedNameWithADotSavesUnderItsBareName()
+// The name box holds the whole name but ".rtf": saving writes over the
+// story it opened, and no second file appears.
+void TstEditor::exportedNameIsSavedUnderItself_data()
 {
-    const QByteArray story = storyFile("Une histoire");
-    auto editor = openOn(QStringLiteral("Classe_2.B3F.rtf"), story);
-    QCOMPARE(nameBox(*editor)->text(), QStringLiteral("Classe_2"));
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("initials with dots") << QStringLiteral("J.-P._Martin11.rtf") << QStringLiteral("J.-P._Martin11");
+    QTest::newRow("class with a dot") << QStringLiteral("Classe_2.B3F.rtf") << QStringLiteral("Classe_2.B3F");
+    QTest::newRow("upper-case ending") << QStringLiteral("Conte.RTF") << QStringLiteral("Conte.RTF");
+}
+
+void TstEditor::exportedNameIsSavedUnderItself()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    auto editor = openOn(file, storyFile("Une histoire"));
+    QCOMPARE(nameBox(*editor)->text(), shown);
+    typeText(*editor, QStringLiteral(" de plus"));
 
     QVERIFY(click(*editor, "Btn_Valider"));
     QVERIFY(!editor->isVisible());
-    QVERIFY(read(folder() + QStringLiteral("Classe_2.rtf")).contains("Une histoire"));
-    QCOMPARE(read(folder() + QStringLiteral("Classe_2.B3F.rtf")), story);
-    QCOMPARE(savedName(), QStringLiteral("Classe_2.rtf"));
+    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+    QVERIFY(read(folder() + file).contains("Classe A de plus"));
+    QCOMPARE(savedName(), file);
 }
 
 void TstEditor::changingOnlyTheNameAsksNothing()
@@ -1314,7 +1329,8 @@ void TstEditor::unsafeNameStaysInItsFolder_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("parent folder") << QStringLiteral("../dehors") << QStringLiteral(".._dehors.rtf");
+    QTest::newRow("parent folder") << QStringLiteral("../dehors") << QStringLiteral("___dehors.rtf");
+    QTest::newRow("hidden file") << QStringLiteral(".cache") << QStringLiteral("_cache.rtf");
     QTest::newRow("sub-folder") << QStringLiteral("a/b") << QStringLiteral("a_b.rtf");
     QTest::newRow("Windows separators") << QStringLiteral("C:\\conte") << QStringLiteral("C__conte.rtf");
     QTest::newRow("characters a name cannot hold") << QStringLiteral("le *chat* <gris>|") << QStringLiteral("le _chat_ _gris__.rtf");
@@ -1639,12 +1655,10 @@ void TstEditor::replacingAnotherStoryAsks_data()
     QTest::addColumn<QString>("typed"); // empty: the name box as it opened
     QTest::addColumn<bool>("byCloseQuestion");
     QTest::addColumn<int>("answer");
-    QTest::newRow("exported name cut at its dot, No") << QStringLiteral("M._DupontB6.rtf") << QString() << false
-                                                     << int(MsgAnswer::Non);
-    QTest::newRow("exported name cut at its dot, Yes") << QStringLiteral("M._DupontB6.rtf") << QString() << false
-                                                      << int(MsgAnswer::Oui);
     QTest::newRow("classmate's name typed, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << false
                                                << int(MsgAnswer::Non);
+    QTest::newRow("classmate's name typed, Yes") << QStringLiteral("M._DupontB6.rtf") << QStringLiteral("M") << false
+                                                << int(MsgAnswer::Oui);
     QTest::newRow("close question, No") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
                                        << int(MsgAnswer::Non);
     QTest::newRow("close question, Yes") << QStringLiteral("conte.rtf") << QStringLiteral("M") << true
@@ -1858,7 +1872,8 @@ void TstEditor::pdfGoesBesideTheStoryUnderItsName_data()
     QTest::newRow("spaces around") << QStringLiteral("  conte  ") << QStringLiteral("conte.pdf");
     QTest::newRow("RTF ending in capitals") << QStringLiteral("conte.RTF") << QStringLiteral("conte.pdf");
     QTest::newRow("other ending kept") << QStringLiteral("conte.txt") << QStringLiteral("conte.txt.pdf");
-    QTest::newRow("folder typed") << QStringLiteral("../conte") << QStringLiteral(".._conte.pdf");
+    QTest::newRow("folder typed") << QStringLiteral("../conte") << QStringLiteral("___conte.pdf");
+    QTest::newRow("dots in the name") << QStringLiteral("J.-P._Martin11") << QStringLiteral("J.-P._Martin11.pdf");
 }
 
 void TstEditor::pdfGoesBesideTheStoryUnderItsName()
@@ -1882,6 +1897,10 @@ void TstEditor::pdfGoesBesideTheStoryUnderItsName()
     QCOMPARE(PdfTools::pages(path), 1);
     QCOMPARE(PdfTools::text(path).simplified(),
              QStringLiteral("Il était une fois un chat : 5 €, « oui », l’ogre. Texte réalisé par Classe A"));
+    // Its title is its name, whole.
+    const QString info = PdfTools::run(QStringLiteral("pdfinfo"), {path}).value_or(QString());
+    static const QRegularExpression title(QStringLiteral("^Title: *(.*)$"), QRegularExpression::MultilineOption);
+    QCOMPARE(title.match(info).captured(1), pdf.chopped(4));
 }
 
 // A PDF is a copy for reading: the story's file, its name, its state and

@@ -14,6 +14,8 @@ private slots:
     void rtfExtension();
     void pdfName_data();
     void pdfName();
+    void shownNameSavesAsItself_data();
+    void shownNameSavesAsItself();
     void sizeFromScript_data();
     void sizeFromScript();
 };
@@ -86,6 +88,34 @@ void TstEditorFiles::pdfName()
     QFETCH(QString, rtf);
     QFETCH(QString, pdf);
     QCOMPARE(pdfNameOf(rtf), pdf);
+}
+
+// The name box shows the name without ".rtf", and saving what it shows
+// gives the very same name back.
+void TstEditorFiles::shownNameSavesAsItself_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("story") << QStringLiteral("Classe_A3F.rtf") << QStringLiteral("Classe_A3F");
+    QTest::newRow("dots in the author") << QStringLiteral("J.-P._Martin11.rtf") << QStringLiteral("J.-P._Martin11");
+    QTest::newRow("dot before the digits") << QStringLiteral("Classe_2.B3F.rtf") << QStringLiteral("Classe_2.B3F");
+    // Saved as "conte.rtf", another file where case counts.
+    QTest::newRow("upper-case ending shown whole") << QStringLiteral("conte.RTF") << QStringLiteral("conte.RTF");
+    QTest::newRow("mixed-case ending shown whole") << QStringLiteral("conte.Rtf") << QStringLiteral("conte.Rtf");
+    QTest::newRow("two rtf endings shown whole") << QStringLiteral("conte.rtf.rtf") << QStringLiteral("conte.rtf.rtf");
+    QTest::newRow("made-up name") << QStringLiteral("Recit_98FC_00210.rtf") << QStringLiteral("Recit_98FC_00210");
+    QTest::newRow("folder part left out") << QStringLiteral("/ecole/v.2/conte.rtf") << QStringLiteral("conte");
+    QTest::newRow("Windows folder part left out") << QStringLiteral("C:\\version.2\\histoire.rtf")
+                                                  << QStringLiteral("histoire");
+}
+
+void TstEditorFiles::shownNameSavesAsItself()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QCOMPARE(shownName(file), shown);
+    const QString bare = file.mid(std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\')) + 1);
+    QCOMPARE(withRtfExtension(shownName(file)), bare);
 }
 
 void TstEditorFiles::sizeFromScript_data()

@@ -4,7 +4,7 @@ fablotin_add_test(tst_storytemplate
     LABELS story)
 fablotin_add_test(tst_storyexport
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_storyexport.cpp
-    LIBS story common
+    LIBS story script common
     LABELS story)
 if(WIN32)
   # The windows' tests meet a read-only folder through the Linux shim.

@@ -1,4 +1,6 @@
 #include "cp1252.h"
+#include "fakeservices.h"
+#include "script.h"
 #include "storyexport.h"
 
 #include <QDir>
@@ -103,6 +105,14 @@ private slots:
             << QString(98, u'a') + u"😀"_qs << QString(98, u'a') + u"??.rtf"_qs;
 #endif
         QTest::newRow("spaces cut as _") << QString(99, u'a') + u" b"_qs << QString(99, u'a') + u"_??.rtf"_qs;
+        // Names that no list of stories shows, or that show as another name.
+        QTest::newRow("leading dot, a hidden file") << u".52"_qs << u"_52??.rtf"_qs;
+        QTest::newRow("only dots") << u"..."_qs << u"___??.rtf"_qs;
+        QTest::newRow("dots inside kept") << u"J.-P. Martin"_qs << u"J.-P._Martin??.rtf"_qs;
+        QTest::newRow("right-to-left override") << u"L\u00E9a\u202Efdp.exe"_qs << u"L\u00E9a_fdp.exe??.rtf"_qs;
+        QTest::newRow("control character") << u"Tom\u0085"_qs << u"Tom_??.rtf"_qs;
+        QTest::newRow("keys of the editor's parameters kept")
+            << u"Tom[CHEMIN_BIBLIOTHEQUE]"_qs << u"Tom[CHEMIN_BIBLIOTHEQUE]??.rtf"_qs;
     }
 
     void filePattern()
@@ -158,6 +168,43 @@ private slots:
                                           "[LARGEUR] 648\r\n"
                                           "[HAUTEUR] 541\r\n"_qs
                                           + fin));
+    }
+
+    // Whatever the author's name or the folder holds, the editor reads back
+    // each parameter as it was given.
+    void editorParametersHoldAnyName_data()
+    {
+        QTest::addColumn<QString>("dossier");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("nomRelu");
+        const QString ecole = u"/ecole/fablotin/"_qs;
+        QTest::newRow("library key") << ecole << u"Tom[CHEMIN_BIBLIOTHEQUE]3F.rtf"_qs << u"Tom[CHEMIN_BIBLIOTHEQUE]3F.rtf"_qs;
+        QTest::newRow("height key") << ecole << u"Lea[HAUTEUR]1F.rtf"_qs << u"Lea[HAUTEUR]1F.rtf"_qs;
+        QTest::newRow("width key") << ecole << u"Lea[LARGEUR]1F.rtf"_qs << u"Lea[LARGEUR]1F.rtf"_qs;
+        QTest::newRow("every key") << ecole
+                                   << u"[CHEMIN_DESTINATION]/tmp/[NOM_DEFAUT]x[COPIE_BIBLIOTHEQUE]1 [FICHIER_RTF]y.rtf"_qs
+                                   << u"[CHEMIN_DESTINATION]/tmp/[NOM_DEFAUT]x[COPIE_BIBLIOTHEQUE]1 [FICHIER_RTF]y.rtf"_qs;
+        QTest::newRow("line end then a key") << ecole << u"a\r\n[HAUTEUR]1\r\nb.rtf"_qs << u"a  [HAUTEUR]1  b.rtf"_qs;
+        QTest::newRow("file key in the folder") << u"/ecole/[FICHIER_RTF]x/"_qs << u"Tom3F.rtf"_qs << u"Tom3F.rtf"_qs;
+    }
+
+    void editorParametersHoldAnyName()
+    {
+        QFETCH(QString, dossier);
+        QFETCH(QString, nom);
+        QFETCH(QString, nomRelu);
+        FakeServices services;
+        const QString script = editorScript(dossier, nom, QSize(648, 541), u"/srv/bibliotheque/"_qs, false);
+        QCOMPARE(script.count(u"\r\n"_qs), 7);
+        const auto lit = [&script](const char *cle) { return Script::Fn_LitCle(QString::fromLatin1(cle), script); };
+        QCOMPARE(lit("[CHEMIN_DESTINATION]"), QDir::toNativeSeparators(dossier));
+        QCOMPARE(lit("[FICHIER_RTF]"), nomRelu);
+        QCOMPARE(lit("[NOM_DEFAUT]"), u"Recit_"_qs);
+        QCOMPARE(lit("[LARGEUR]"), u"648"_qs);
+        QCOMPARE(lit("[HAUTEUR]"), u"541"_qs);
+        QCOMPARE(lit("[CHEMIN_BIBLIOTHEQUE]"), QDir::toNativeSeparators(u"/srv/bibliotheque/"_qs));
+        QCOMPARE(lit("[COPIE_BIBLIOTHEQUE]"), u"0"_qs);
+        QVERIFY(services.messages.isEmpty());
     }
 };
 
