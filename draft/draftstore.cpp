@@ -202,8 +202,14 @@ bool Copy::lock()
     // Held, and still there: the drafts folder may have been emptied by hand.
     if (m_lock && m_lock->isLocked() && QFileInfo::exists(lockPathOf(m_id)))
         return true;
-    m_lock.reset();
     QDir().mkpath(folder());
+    if (m_lock && m_lock->isLocked()) {
+        // Its file went: the lock is let go (which removes that file) and
+        // taken anew.
+        QFile gone(lockPathOf(m_id));
+        gone.open(QIODevice::WriteOnly);
+    }
+    m_lock.reset();
     m_lock = std::make_unique<QLockFile>(lockPathOf(m_id));
     m_lock->setStaleLockTime(0);
     return m_lock->tryLock(0);

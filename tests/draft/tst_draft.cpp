@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
@@ -482,6 +483,11 @@ private slots:
                 ::pause();
         }
         ::close(tube[1]);
+        // Ended whatever happens below: a check that fails must not leave it.
+        auto fin = qScopeGuard([enfant] {
+            ::kill(enfant, SIGKILL);
+            ::waitpid(enfant, nullptr, 0);
+        });
         QByteArray id;
         char c = 0;
         while (::read(tube[0], &c, 1) == 1 && c != '\n')
@@ -503,6 +509,7 @@ private slots:
         ::kill(enfant, SIGKILL);
         int etat = 0;
         QCOMPARE(waitpid(enfant, &etat, 0), enfant);
+        fin.dismiss();
         const QList<Drafts::Left> laisses = Drafts::leftBehind();
         QCOMPARE(laisses.size(), 1);
         QCOMPARE(laisses[0].copy, QString::fromUtf8(id));
@@ -660,12 +667,17 @@ private slots:
         QElapsedTimer chrono;
         chrono.start();
         minuterie.changed();
-        // Keys go on well past the moment the draft is due.
-        while (intervalle > 0 && chrono.elapsed() < 6 * Drafts::LongestDelayMs && ecrits == 0) {
+        if (intervalle == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(ecrits > 0, 10000);
+            return;
+        }
+        // Keys go on well past the moment the draft is due; it comes while
+        // they still come.
+        while (chrono.elapsed() < 6 * Drafts::LongestDelayMs && ecrits == 0) {
             QTest::qWait(intervalle);
             minuterie.changed();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(ecrits > 0, 10000);
+        QVERIFY(ecrits > 0);
     }
 };
 

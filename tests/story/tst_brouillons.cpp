@@ -8,6 +8,9 @@
 #include "texterrtf_edit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,6 +37,18 @@ QByteArray contenu(const QString &chemin)
 std::optional<StoryDraft> brouillonRecit()
 {
     return readStoryDraft(contenu(Drafts::storyPath()));
+}
+
+// The draft of that kind ("recit", "editeur") left by a copy of the program
+// that has ended (as a main window that goes ends its copy); empty when
+// there is none, or more than one.
+QString brouillonLaisse(QStringView sorte)
+{
+    const QDir dossier(Drafts::folder());
+    const QString mien = QFileInfo(sorte == u"recit" ? Drafts::storyPath() : Drafts::editorPath()).fileName();
+    QStringList noms = dossier.entryList({sorte.toString() + u"*.brouillon"_qs}, QDir::Files | QDir::System);
+    noms.removeAll(mien);
+    return noms.size() == 1 ? dossier.filePath(noms[0]) : QString();
 }
 
 QStringList dossiersDeCote()
@@ -569,6 +584,87 @@ private slots:
         // Thrown away: its draft goes; the story's stays, it was never saved.
         QVERIFY(!QFile::exists(Drafts::editorPath()));
         QVERIFY(QFile::exists(Drafts::storyPath()));
+    }
+
+    // An editor draft is a file anyone may have written: its text comes
+    // back, but the editor opens as the main window would open it (its own
+    // sizes, within the screen; the class library only), and saves into the
+    // stories folder, under a name that stays there, whatever folders,
+    // files or sizes the draft names.
+    void craftedEditorDraftIsTrustedNoFurther_data()
+    {
+        QTest::addColumn<QString>("parametres");
+        QTest::addColumn<QString>("dossierDuBrouillon"); // "@" for the other folder
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("32767 x 32767")
+            << u"[CHEMIN_DESTINATION]@\r\n[FICHIER_RTF]conte.rtf\r\n[NOM_DEFAUT]Recit_\r\n[LARGEUR] 32767\r\n"
+               "[HAUTEUR] 32767\r\n"_qs
+            << u"@"_qs << u"conte.rtf"_qs << u"Grand"_qs;
+        QTest::newRow("../../x")
+            << u"[CHEMIN_DESTINATION]../../\r\n[FICHIER_RTF]../../x.rtf\r\n[NOM_DEFAUT]Recit_\r\n"_qs
+            << u"../../"_qs << u"../../x.rtf"_qs << u"../../x"_qs;
+        QTest::newRow("another folder, its library too")
+            << u"[CHEMIN_DESTINATION]@\r\n[FICHIER_RTF]x.rtf\r\n[NOM_DEFAUT]Recit_\r\n[CHEMIN_BIBLIOTHEQUE]@\r\n"
+               "[COPIE_BIBLIOTHEQUE]1\r\n"_qs
+            << u"@"_qs << u"x.rtf"_qs << u"x"_qs;
+    }
+
+    void craftedEditorDraftIsTrustedNoFurther()
+    {
+        QFETCH(QString, parametres);
+        QFETCH(QString, dossierDuBrouillon);
+        QFETCH(QString, fichier);
+        QFETCH(QString, nom);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        QTemporaryDir ailleurs;
+        const QString autre = ailleurs.path() + u'/';
+        // A story in the other folder, which the draft says it opened: a save
+        // would replace it without asking.
+        QFile x(autre + u"x.rtf"_qs);
+        QVERIFY(x.open(QIODevice::WriteOnly) && x.write("{\\rtf1 autre}") > 0);
+        x.close();
+        EditorDraft brouillon;
+        brouillon.parameters = parametres.replace(u'@', autre);
+        brouillon.folder = dossierDuBrouillon.replace(u'@', autre);
+        brouillon.fileName = fichier;
+        brouillon.typedName = nom;
+        brouillon.libraryCopy = true;
+        brouillon.openedFile = brouillon.folder + fichier;
+        brouillon.lastSaved = autre + u"x.rtf"_qs;
+        brouillon.rtf = "{\\rtf1\\ansi Il \\'e9tait une fois.\\par}";
+        QVERIFY(QDir().mkpath(Drafts::folder()));
+        QFile f(Drafts::folder() + u"editeur.brouillon"_qs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(writeEditorDraft(brouillon));
+        f.close();
+
+        QSize taille;
+        QSize disponible;
+        bool bibliotheque = true;
+        SurEditeur editeur([&](TexteRTF_Edit &e) {
+            taille = e.size();
+            disponible = e.screen()->availableGeometry().size();
+            bibliotheque = e.findChild<QCheckBox *>(u"Coche_CopieBibliothèque"_qs)->isVisibleTo(&e);
+            QCOMPARE(e.findChild<QLineEdit *>(u"Saisie_nomfic"_qs)->text(), nom);
+            services.answers = {MsgAnswer::Oui, MsgAnswer::Oui, MsgAnswer::Oui};
+            cliqueOutil(e, "Btn_Valider");
+        });
+        services.answers = {MsgAnswer::Oui};
+        Ecran ecran(dossier);
+        QTRY_COMPARE(editeur.ouvertures, 1);
+        QVERIFY2(taille.width() <= disponible.width() && taille.height() <= disponible.height(),
+                 qPrintable(u"%1 x %2"_qs.arg(taille.width()).arg(taille.height())));
+        QVERIFY(!bibliotheque);
+        // Saved in the stories folder, and nowhere else.
+        QStringList recits = QDir(dossier.chemin()).entryList({u"*.rtf"_qs}, QDir::Files | QDir::Hidden);
+        QCOMPARE(recits.size(), 1);
+        QVERIFY(contenu(dossier.chemin() + recits[0]).contains("une fois"));
+        QCOMPARE(QDir(autre).entryList(QDir::Files | QDir::Hidden), QStringList{u"x.rtf"_qs});
+        QCOMPARE(contenu(autre + u"x.rtf"_qs), QByteArray("{\\rtf1 autre}"));
+        QVERIFY(!QFileInfo::exists(dossier.chemin() + u"../../x.rtf"_qs));
     }
 
     // How the editor is left decides what becomes of both drafts.
