@@ -673,7 +673,7 @@ private slots:
         }
         // Keys go on well past the moment the draft is due; it comes while
         // they still come.
-        while (chrono.elapsed() < 6 * Drafts::LongestDelayMs && ecrits == 0) {
+        while (chrono.elapsed() < qint64(6) * Drafts::LongestDelayMs && ecrits == 0) {
             QTest::qWait(intervalle);
             minuterie.changed();
         }

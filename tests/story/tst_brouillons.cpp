@@ -189,7 +189,7 @@ private slots:
         QElapsedTimer chrono;
         chrono.start();
         // A key every fifth of the pause, for far longer than the longest wait.
-        while (!QFile::exists(Drafts::storyPath()) && chrono.elapsed() < 10 * Drafts::LongestDelayMs) {
+        while (!QFile::exists(Drafts::storyPath()) && chrono.elapsed() < qint64(10) * Drafts::LongestDelayMs) {
             QTest::qWait(Drafts::WriteDelayMs / 5);
             ecran.tape(u"e"_qs);
         }
