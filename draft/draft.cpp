@@ -1,5 +1,10 @@
 #include "draft.h"
 
+#include "fic_gestionfichiers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 std::array<QString, StoryDraft::AnswerSlots> StoryDraft::storedAnswers() const
 {
     std::array<QString, AnswerSlots> stored = answers;
@@ -61,4 +66,36 @@ QString draftOffer(const StoryDraft *story, bool templateThere, const EditorDraf
                        .arg(editor->typedName.trimmed());
     }
     return text + QStringLiteral(" Veux-tu la reprendre ?");
+}
+
+EditorDraft withinStoriesFolder(const EditorDraft &draft, const QString &storiesFolder)
+{
+    EditorDraft trusted = draft;
+    trusted.parameters.clear();
+    trusted.folder = storiesFolder;
+    trusted.fileName = Fic_GestionFichiers::Fn_NomSur(draft.fileName);
+    const QString there = QDir::cleanPath(storiesFolder);
+    const auto inStoriesFolder = [&there](const QString &path) {
+        const QFileInfo info(path);
+        const QString name = info.fileName();
+        const bool kept = info.isAbsolute() && QDir::cleanPath(info.absolutePath()) == there && !name.isEmpty()
+                          && name != u".." && Fic_GestionFichiers::Fn_NomSur(name) == name;
+        return kept ? path : QString();
+    };
+    trusted.openedFile = inStoriesFolder(draft.openedFile);
+    trusted.lastSaved = inStoriesFolder(draft.lastSaved);
+    return trusted;
+}
+
+QString draftsSetAsideNotice()
+{
+    return QStringLiteral("Fablotin avait gardé une copie de ton travail, mais elle est abîmée : il ne peut pas "
+                          "la reprendre. Elle est rangée à part, ton enseignant peut la retrouver.");
+}
+
+QString draftNotWrittenNotice()
+{
+    return QStringLiteral("Attention : Fablotin n'arrive pas à garder une copie de secours de ton travail. Si "
+                          "l'ordinateur s'arrête, tu pourrais le perdre. Enregistre ton histoire bientôt et "
+                          "préviens ton enseignant.");
 }

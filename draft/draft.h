@@ -60,3 +60,16 @@ struct EditorDraft {
 // either may be missing (not both). templateThere: the story's template is
 // still in the template list.
 QString draftOffer(const StoryDraft *story, bool templateThere, const EditorDraft *editor);
+
+// An editor draft as far as the program trusts it (a draft is a file anyone
+// may have written): its text, its name made safe, and the library box; the
+// folder is the stories folder whatever the draft named, and what it opened
+// or last saved is kept only when it lies there. Its parameters are left
+// out: the window that opens it writes them again, its own sizes and the
+// class library with them.
+EditorDraft withinStoriesFolder(const EditorDraft &draft, const QString &storiesFolder);
+
+// Told once at start when drafts were damaged or refused and set aside.
+QString draftsSetAsideNotice();
+// Told once when a draft cannot be written, until one is written again.
+QString draftNotWrittenNotice();

@@ -18,6 +18,15 @@
 // the closing sum refuses a file cut short or damaged. A file is read whole
 // or not at all.
 
+// The largest draft file read or written. The largest real draft is far
+// below: a story draft holds at most 999 template lines (a template line
+// fits the 625-pixel question line, some hundred characters) and 301 answers,
+// a few kilobytes each for a pupil who types for hours; an editor draft holds
+// one story, in RTF, some bytes per character. Even with every line and every
+// answer ten times longer than any pupil writes, that is below 2 MB. Anything
+// larger is not a draft this program wrote, and is never read into memory.
+inline constexpr qint64 maxDraftBytes = qint64(16) * 1024 * 1024;
+
 QByteArray writeStoryDraft(const StoryDraft &draft);
 std::optional<StoryDraft> readStoryDraft(const QByteArray &bytes);
 

@@ -737,14 +737,17 @@ void TexteRTF_Edit::enregistrePdf()
 // ---- Draft ---------------------------------------------------------------------
 
 // A moment after the last change (a keystroke, a format, the name), the
-// unsaved text goes to its draft; never on each key.
+// unsaved text goes to its draft; never on each key, and never much later
+// than the first change, however steadily the pupil types.
 void TexteRTF_Edit::setupBrouillon()
 {
-    m_minuterieBrouillon = new QTimer(this);
-    m_minuterieBrouillon->setSingleShot(true);
-    m_minuterieBrouillon->setInterval(Drafts::WriteDelayMs);
-    connect(m_minuterieBrouillon, &QTimer::timeout, this, &TexteRTF_Edit::ecritBrouillon);
-    const auto change = [this] { m_minuterieBrouillon->start(); };
+    m_minuterieBrouillon = new DraftTimer(this);
+    connect(m_minuterieBrouillon, &QTimer::timeout, this, [this] {
+        // One that cannot be written is told once, and tried again at each change.
+        if (Drafts::failureToTell(ecritBrouillon()))
+            showMessage(draftNotWrittenNotice(), MsgStyle::Exclamation, titreMessage());
+    });
+    const auto change = [this] { m_minuterieBrouillon->changed(); };
     connect(Saisie_texte, &QTextEdit::textChanged, this, change);
     connect(Saisie_nomfic, &QLineEdit::textChanged, this, change);
     connect(Coche_CopieBibliothèque, &QCheckBox::toggled, this, change);
@@ -752,11 +755,10 @@ void TexteRTF_Edit::setupBrouillon()
     connect(Toolbar_validation, &QToolBar::actionTriggered, this, change);
 }
 
-void TexteRTF_Edit::ecritBrouillon()
+bool TexteRTF_Edit::ecritBrouillon()
 {
     // An unchanged text is in its file already.
-    if (Modifie)
-        Drafts::writeEditor(brouillon());
+    return !Modifie || Drafts::writeEditor(brouillon());
 }
 
 EditorDraft TexteRTF_Edit::brouillon() const

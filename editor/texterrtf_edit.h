@@ -17,7 +17,7 @@ class QCheckBox;
 class QCloseEvent;
 class QLineEdit;
 class QTextEdit;
-class QTimer;
+class DraftTimer;
 class QToolBar;
 class ReadAloud;
 class WritingAids;
@@ -48,8 +48,9 @@ public:
     // (its text then counts as changed).
     EditorDraft brouillon() const;
     void reprendBrouillon(const EditorDraft &draft);
-    // Writes the draft now, when the text has changed.
-    void ecritBrouillon();
+    // Writes the draft now, when the text has changed; false when it could
+    // not be written.
+    bool ecritBrouillon();
     // True once the text was saved since the window opened.
     bool aEnregistre() const { return m_enregistre; }
 
@@ -115,7 +116,7 @@ private:
     QMargins m_cadre;
 
     // The draft of the unsaved text, written a moment after each change.
-    QTimer *m_minuterieBrouillon = nullptr;
+    DraftTimer *m_minuterieBrouillon = nullptr;
     bool m_enregistre = false;
 
     // Controls.

@@ -827,12 +827,11 @@ void Fablotin::ouvreEditeur(const EditorDraft *brouillon, bool recitDesReponses)
 
 void Fablotin::setupBrouillon()
 {
-    minuterieBrouillon = new QTimer(this);
-    minuterieBrouillon->setSingleShot(true);
-    minuterieBrouillon->setInterval(Drafts::WriteDelayMs);
+    copieBrouillons = std::make_unique<Drafts::Copy>();
+    minuterieBrouillon = new DraftTimer(this);
     // Never in the middle of a question being shown: its text is not there yet.
-    connect(minuterieBrouillon, &QTimer::timeout, this, [this] { quandLibre(&Fablotin::ecritBrouillon); });
-    const auto change = [this] { minuterieBrouillon->start(); };
+    connect(minuterieBrouillon, &QTimer::timeout, this, [this] { quandLibre(&Fablotin::ecritBrouillonEtPrevient); });
+    const auto change = [this] { minuterieBrouillon->changed(); };
     connect(Saisie_Recit, &QPlainTextEdit::textChanged, this, change);
     connect(Saisie_nomfic, &QLineEdit::textChanged, this, change);
     connect(Liste_Fichiers, &QListWidget::itemSelectionChanged, this, change);
@@ -845,37 +844,62 @@ void Fablotin::setupBrouillon()
     });
 }
 
-// At start, a story or an editor's text left in a draft is offered back. Yes
-// puts it all back; No sets the drafts aside. A damaged draft file is never
-// applied, only set aside.
+// At start, the stories and editors' texts that copies of the program left
+// in drafts when they ended or died are offered back, the latest first. Yes
+// puts one back (the others wait for the next start); No sets it aside. A
+// damaged draft file, or one that is no draft at all, is never applied, only
+// set aside, and the pupil is told once. The drafts of a copy still running
+// are its own: never offered here.
 void Fablotin::proposeBrouillon()
 {
     Drafts::removeLeftovers();
-    const Drafts::Found<StoryDraft> recit = Drafts::readStory();
-    const Drafts::Found<EditorDraft> texte = Drafts::readEditor();
-    const bool recitAbime = recit.there && !recit.draft;
-    const bool texteAbime = texte.there && !texte.draft;
-    if (recitAbime || texteAbime)
-        Drafts::keepAside(recitAbime, texteAbime);
+    const QList<Drafts::Left> laisses = Drafts::leftBehind();
+    bool abimes = false;
+    for (const Drafts::Left &laisse : laisses) {
+        if (laisse.story.refused() || laisse.editor.refused()) {
+            Drafts::keepAside(laisse.copy, laisse.story.refused(), laisse.editor.refused());
+            abimes = true;
+        }
+    }
+    if (abimes)
+        showMessage(draftsSetAsideNotice(), MsgStyle::Information, windowTitle());
 
     brouillonsActifs = true;
-    if (!recit.draft && !texte.draft)
-        return;
-    const bool trameLa = recit.draft
-                         && !Liste_Fichiers->findItems(recit.draft->templateName,
-                                                       Fic_GestionFichiers::correspondanceNoms).isEmpty();
-    const QString question = draftOffer(recit.draft ? &*recit.draft : nullptr, trameLa,
-                                        texte.draft ? &*texte.draft : nullptr);
-    if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {
-        Drafts::keepAside();
+    for (const Drafts::Left &laisse : laisses) {
+        const std::optional<StoryDraft> &recit = laisse.story.draft;
+        const std::optional<EditorDraft> &texte = laisse.editor.draft;
+        if (!recit && !texte)
+            continue;
+        const bool trameLa = recit
+                             && !Liste_Fichiers->findItems(recit->templateName, Fic_GestionFichiers::correspondanceNoms)
+                                         .isEmpty();
+        const QString question = draftOffer(recit ? &*recit : nullptr, trameLa, texte ? &*texte : nullptr);
+        if (showMessage(question, MsgStyle::OuiNon, windowTitle()) != MsgAnswer::Oui) {
+            Drafts::keepAside(laisse.copy);
+            continue;
+        }
+        Drafts::adopt(laisse.copy);
+        if (recit)
+            reprendRecit(*recit);
+        // The editor opens over the main window once it shows.
+        if (texte) {
+            QTimer::singleShot(0, this, [this, brouillon = *texte] {
+                const EditorDraft sur = brouillonEditeurSur(brouillon);
+                ouvreEditeur(&sur, true);
+            });
+        }
         return;
     }
-    if (recit.draft)
-        reprendRecit(*recit.draft);
-    // The editor opens over the main window once it shows.
-    if (texte.draft) {
-        QTimer::singleShot(0, this, [this, brouillon = *texte.draft] { ouvreEditeur(&brouillon, true); });
-    }
+}
+
+// An editor's draft opens as this window would open the editor: with its
+// own parameters (sizes, class library) and in the stories folder, whatever
+// the draft file says.
+EditorDraft Fablotin::brouillonEditeurSur(const EditorDraft &brouillon) const
+{
+    EditorDraft sur = withinStoriesFolder(brouillon, storiesFolder(reglages, CheminProgramme));
+    sur.parameters = scriptEditeur(sur.folder, sur.fileName);
+    return sur;
 }
 
 StoryDraft Fablotin::etatRecit() const
@@ -956,6 +980,18 @@ void Fablotin::ecritBrouillon()
     } else if (Drafts::writeStory(etat)) {
         dernierBrouillon = etat;
     }
+}
+
+// The draft of a moment in the work: one that cannot be written is told
+// once, and tried again at each change.
+void Fablotin::ecritBrouillonEtPrevient()
+{
+    if (!brouillonsActifs)
+        return;
+    ecritBrouillon();
+    const bool ecrit = dernierBrouillon && *dernierBrouillon == etatRecit();
+    if (Drafts::failureToTell(ecrit))
+        showMessage(draftNotWrittenNotice(), MsgStyle::Exclamation, windowTitle());
 }
 
 void Fablotin::ecritBrouillonsMaintenant()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -15,6 +16,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class DraftTimer;
+namespace Drafts {
+class Copy;
+}
 class QToolButton;
 class ReadAloud;
 struct Sentence;
@@ -80,6 +85,8 @@ private:
     StoryDraft etatRecit() const;
     void reprendRecit(const StoryDraft &brouillon);
     void ecritBrouillon();
+    void ecritBrouillonEtPrevient();
+    EditorDraft brouillonEditeurSur(const EditorDraft &brouillon) const;
 
     void quandLibre(void (Fablotin::*action)());
     void laissePasserEvenements();
@@ -111,7 +118,10 @@ private:
 
     // Drafts of the story in progress: written a moment after each change and
     // at close, once start-up has offered the last one back.
-    QTimer *minuterieBrouillon = nullptr;
+    DraftTimer *minuterieBrouillon = nullptr;
+    // This window's drafts are its own, whatever other copies of the
+    // program run on the account.
+    std::unique_ptr<Drafts::Copy> copieBrouillons;
     bool brouillonsActifs = false;
     std::optional<StoryDraft> dernierBrouillon;
     // The template of a story taken back from a draft, when the list lacks it.

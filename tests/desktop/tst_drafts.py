@@ -31,8 +31,9 @@ SAISIE_TEXTE = (150, 200)
 BTN_CENTRE = (79, 41)
 BTN_PUCES = (181, 41)
 
-EDITOR_DRAFT = "editeur.brouillon"
-STORY_DRAFT = "recit.brouillon"
+# Each running copy names its drafts after itself: "recit-<copy>.brouillon".
+EDITOR_DRAFT = "editeur"
+STORY_DRAFT = "recit"
 
 
 def fields(path):
@@ -98,8 +99,18 @@ class Program:
         desktop.wait_for("the program's end", ended)
         self.desk.app = None
 
-    def draft(self, name):
-        return os.path.join(self.drafts, name)
+    def draft(self, kind):
+        """The latest draft of that kind ("recit", "editeur"), whichever copy
+        wrote it; a path that is not there when there is none."""
+        try:
+            names = [n for n in os.listdir(self.drafts) if n.startswith(kind) and n.endswith(".brouillon")]
+        except FileNotFoundError:
+            names = []
+        paths = [os.path.join(self.drafts, n) for n in names]
+        paths = [p for p in paths if os.path.exists(p)]
+        if not paths:
+            return os.path.join(self.drafts, kind + "-none.brouillon")
+        return max(paths, key=os.path.getmtime)
 
     def draft_bytes(self, name):
         try:
@@ -296,6 +307,21 @@ def scenario(desk, checks, executable):
     close_from_the_window_manager(desk, main_window(desk))
     program.wait_for_end()
     checks.true("a saved story leaves no draft", program.draft_bytes(STORY_DRAFT) is None)
+
+    # ---- Typing without a pause, then SIGKILL ----------------------------------
+    # A key every half second, never the pause after which a draft used to be
+    # written: the draft still holds what was typed up to a moment before.
+    program.start()
+    wid = main_window(desk)
+    click(desk, wid, SAISIE_RECIT)
+    steady = "abcdefghijklmnopqrst"
+    xdotool(desk, "type", "--delay", "500", steady)
+    program.kill()
+    kept = program.draft_bytes(STORY_DRAFT)
+    text = fields(program.draft(STORY_DRAFT))["texte"][0].decode() if kept else ""
+    # 2 s of keys may be lost, and as much again for a busy machine.
+    checks.true(f"steady typing killed keeps all but the last seconds (kept {text!r})",
+                steady.startswith(text) and len(text) >= len(steady) - 8)
 
 
 def main():

@@ -3,11 +3,19 @@
 #include "draftstore.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <QScopeGuard>
 #include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(StoryDraft)
 Q_DECLARE_METATYPE(EditorDraft)
@@ -72,6 +80,54 @@ QByteArray champsDeRecit(const QList<QByteArray> &sauf = {})
             corps += champ(cle, valeur);
     }
     return corps;
+}
+
+QByteArray octets(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::optional<StoryDraft> lu(const QString &chemin)
+{
+    return readStoryDraft(octets(chemin));
+}
+
+void ecrit(const QString &chemin, const QByteArray &contenu)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
+        qFatal("cannot write %s", qPrintable(chemin));
+}
+
+void date(const QString &chemin, const QDateTime &moment)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(moment, QFileDevice::FileModificationTime))
+        qFatal("cannot date %s", qPrintable(chemin));
+}
+
+StoryDraft d(const QString &auteur)
+{
+    StoryDraft draft = troisQuestions();
+    draft.author = auteur;
+    return draft;
+}
+
+// Drafts written by another copy of the program, which has ended since;
+// gives that copy's name.
+QString laisseParUneCopie(const std::optional<StoryDraft> &recit, const std::optional<EditorDraft> &texte)
+{
+    const Drafts::Copy copie;
+    if ((recit && !Drafts::writeStory(*recit)) || (texte && !Drafts::writeEditor(*texte)))
+        qFatal("cannot write the drafts of another copy");
+    QDir().mkpath(Drafts::folder());
+    return copie.id();
+}
+
+QStringList dossiersDeCote()
+{
+    return QDir(Drafts::asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -361,59 +417,198 @@ private slots:
         QVERIFY(Drafts::folder().startsWith(donnees + u'/'));
         QVERIFY(Drafts::storyPath().startsWith(Drafts::folder()));
         QVERIFY(!Drafts::folder().startsWith(QCoreApplication::applicationDirPath()));
-
-        QVERIFY(!Drafts::readStory().there);
-        QVERIFY(Drafts::writeStory(troisQuestions()));
-        QVERIFY(Drafts::writeEditor(unTexte()));
-        const auto recit = Drafts::readStory();
-        QVERIFY(recit.there && recit.draft && *recit.draft == troisQuestions());
-        const auto texte = Drafts::readEditor();
-        QVERIFY(texte.there && texte.draft && *texte.draft == unTexte());
-        Drafts::removeStory();
-        Drafts::removeEditor();
-        QVERIFY(!Drafts::readStory().there);
-        QVERIFY(!Drafts::readEditor().there);
+        QVERIFY(Drafts::leftBehind().isEmpty());
     }
 
-    void damagedFileIsThereButNotRead()
+    // A copy that ended leaves its drafts to the next start, which takes them
+    // as its own: offered once, not again.
+    void endedCopyLeavesItsDraftsToTheNext()
     {
-        QVERIFY(Drafts::writeStory(troisQuestions()));
-        QFile f(Drafts::storyPath());
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.resize(f.size() / 2));
+        const QString autre = laisseParUneCopie(troisQuestions(), unTexte());
+        QVERIFY(Drafts::writeStory(d(u"moi"_qs)));
+        const QList<Drafts::Left> laisses = Drafts::leftBehind();
+        QCOMPARE(laisses.size(), 1);
+        QCOMPARE(laisses[0].copy, autre);
+        QVERIFY(laisses[0].story.draft && *laisses[0].story.draft == troisQuestions());
+        QVERIFY(laisses[0].editor.draft && *laisses[0].editor.draft == unTexte());
+        Drafts::adopt(autre);
+        QCOMPARE(lu(Drafts::storyPath()), troisQuestions());
+        QCOMPARE(readEditorDraft(octets(Drafts::editorPath())), unTexte());
+        QVERIFY(Drafts::leftBehind().isEmpty());
+        Drafts::removeStory();
+        Drafts::removeEditor();
+        QVERIFY(!QFileInfo::exists(Drafts::storyPath()));
+        QVERIFY(!QFileInfo::exists(Drafts::editorPath()));
+    }
+
+    // Every copy that died is offered, the latest work first; so is the
+    // single draft of earlier versions.
+    void everyLeftCopyIsOffered()
+    {
+        const QString ancienne = laisseParUneCopie(d(u"ancienne"_qs), std::nullopt);
+        const QString recente = laisseParUneCopie(std::nullopt, unTexte());
+        QVERIFY(QDir().rename(Drafts::folder() + u"recit-"_qs + ancienne + u".brouillon"_qs,
+                              Drafts::folder() + u"recit.brouillon"_qs));
+        const QDateTime maintenant = QDateTime::currentDateTime();
+        date(Drafts::folder() + u"recit.brouillon"_qs, maintenant.addSecs(-60));
+        date(Drafts::folder() + u"editeur-"_qs + recente + u".brouillon"_qs, maintenant);
+        const QList<Drafts::Left> laisses = Drafts::leftBehind();
+        QCOMPARE(laisses.size(), 2);
+        QCOMPARE(laisses[0].copy, recente);
+        QVERIFY(!laisses[0].story.there && laisses[0].editor.draft);
+        QCOMPARE(laisses[1].copy, QString());
+        QCOMPARE(laisses[1].story.draft->author, u"ancienne"_qs);
+        Drafts::keepAside(QString());
+        QCOMPARE(lu(Drafts::asideFolder() + dossiersDeCote().at(0) + u"/recit.brouillon"_qs)->author,
+                 u"ancienne"_qs);
+    }
+
+    // Two copies at once, as two processes: neither offers, moves or removes
+    // the drafts of the other while it runs; once it is killed, its drafts
+    // are offered.
+    void aRunningCopysDraftsAreItsOwn()
+    {
+        int tube[2];
+        QCOMPARE(::pipe(tube), 0);
+        const pid_t enfant = fork();
+        QVERIFY(enfant >= 0);
+        if (enfant == 0) {
+            ::close(tube[0]);
+            Drafts::Copy copie;
+            const QByteArray id = copie.id().toUtf8() + '\n';
+            const bool ecrit = Drafts::writeStory(d(u"l'autre"_qs));
+            if (!ecrit || ::write(tube[1], id.constData(), size_t(id.size())) != id.size())
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(tube[1]);
+        // Ended whatever happens below: a check that fails must not leave it.
+        auto fin = qScopeGuard([enfant] {
+            ::kill(enfant, SIGKILL);
+            ::waitpid(enfant, nullptr, 0);
+        });
+        QByteArray id;
+        char c = 0;
+        while (::read(tube[0], &c, 1) == 1 && c != '\n')
+            id += c;
+        ::close(tube[0]);
+        const QString sien = Drafts::folder() + u"recit-"_qs + QString::fromUtf8(id) + u".brouillon"_qs;
+        const QByteArray avant = octets(sien);
+
+        QVERIFY(!id.isEmpty());
+        QVERIFY(!avant.isEmpty());
+        QVERIFY(Drafts::writeStory(d(u"moi"_qs)));
+        Drafts::removeLeftovers();
+        QVERIFY(Drafts::leftBehind().isEmpty());
+        Drafts::removeStory();
+        QVERIFY(Drafts::writeStory(d(u"moi encore"_qs)));
+        QCOMPARE(octets(sien), avant);
+        QCOMPARE(lu(Drafts::storyPath())->author, u"moi encore"_qs);
+
+        ::kill(enfant, SIGKILL);
+        int etat = 0;
+        QCOMPARE(waitpid(enfant, &etat, 0), enfant);
+        fin.dismiss();
+        const QList<Drafts::Left> laisses = Drafts::leftBehind();
+        QCOMPARE(laisses.size(), 1);
+        QCOMPARE(laisses[0].copy, QString::fromUtf8(id));
+        QCOMPARE(laisses[0].story.draft->author, u"l'autre"_qs);
+    }
+
+    // A file at a draft's name that is no draft is set aside unread: a
+    // damaged one, one that is no ordinary file (reading a link to
+    // /dev/zero never ends, opening a pipe waits for ever), one larger than
+    // any draft. A file too large is not kept aside either.
+    void refusedFilesAreSetAsideUnread_data()
+    {
+        QTest::addColumn<QString>("sorte");
+        QTest::addColumn<bool>("garde");
+        QTest::newRow("cut short") << u"abîmé"_qs << true;
+        QTest::newRow("link to /dev/zero") << u"zéro"_qs << true;
+        QTest::newRow("link to a good draft") << u"lien"_qs << true;
+        QTest::newRow("pipe") << u"tube"_qs << true;
+        QTest::newRow("1 GB") << u"énorme"_qs << false;
+        QTest::newRow("one byte over the bound") << u"limite"_qs << false;
+    }
+
+    void refusedFilesAreSetAsideUnread()
+    {
+        QFETCH(QString, sorte);
+        QFETCH(bool, garde);
+        const QString id = laisseParUneCopie(std::nullopt, std::nullopt);
+        const QString chemin = Drafts::folder() + u"recit-"_qs + id + u".brouillon"_qs;
+        const QByteArray bon = writeStoryDraft(troisQuestions());
+        if (sorte == u"abîmé") {
+            ecrit(chemin, bon.left(bon.size() - 3));
+        } else if (sorte == u"zéro") {
+            QVERIFY(QFile::link(u"/dev/zero"_qs, chemin));
+        } else if (sorte == u"lien") {
+            ecrit(Drafts::folder() + u"ailleurs"_qs, bon);
+            QVERIFY(QFile::link(Drafts::folder() + u"ailleurs"_qs, chemin));
+        } else if (sorte == u"tube") {
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        } else {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // Sparse: no disk is filled for the test.
+            QVERIFY(f.resize(sorte == u"énorme" ? qint64(1) << 30 : maxDraftBytes + 1));
+        }
+        const QList<Drafts::Left> laisses = Drafts::leftBehind();
+        QCOMPARE(laisses.size(), 1);
+        QVERIFY(laisses[0].story.refused());
+        QVERIFY(!laisses[0].editor.there);
+
+        Drafts::keepAside(id, true, false);
+        QVERIFY(!QFileInfo(chemin).exists() && !QFileInfo(chemin).isSymLink());
+        const QStringList cote = dossiersDeCote();
+        QCOMPARE(cote.size(), 1);
+        const QFileInfo gardee(Drafts::asideFolder() + cote[0] + u"/recit.brouillon"_qs);
+        QCOMPARE(gardee.exists() || gardee.isSymLink(), garde);
+        QVERIFY(Drafts::leftBehind().isEmpty());
+    }
+
+    // A draft larger than any real one is not written: it would be refused.
+    void oversizedDraftIsNotWritten()
+    {
+        StoryDraft grand = troisQuestions();
+        grand.text = QString(int(maxDraftBytes), u'a');
+        QVERIFY(!Drafts::writeStory(grand));
+        QVERIFY(!QFileInfo::exists(Drafts::storyPath()));
+    }
+
+    // A set aside kept from before, holding a file too large, is emptied of it.
+    void keptSetsHoldNoHugeFile()
+    {
+        QVERIFY(QDir().mkpath(Drafts::asideFolder() + u"20250101-000000-000"_qs));
+        QFile f(Drafts::asideFolder() + u"20250101-000000-000/recit.brouillon"_qs);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30));
         f.close();
-        const auto lu = Drafts::readStory();
-        QVERIFY(lu.there);
-        QVERIFY(!lu.draft);
+        Drafts::keepAside(laisseParUneCopie(troisQuestions(), std::nullopt));
+        QVERIFY(!f.exists());
+        QCOMPARE(dossiersDeCote().size(), 2);
     }
 
     // Each Non sets the drafts aside; the newest five stay, whole.
     void keptAsideNewestFive()
     {
-        QStringList auteurs;
         for (int i = 1; i <= 7; ++i) {
-            StoryDraft d = troisQuestions();
-            d.author = QStringLiteral("Auteur %1").arg(i);
-            QVERIFY(Drafts::writeStory(d));
-            if (i % 2 == 0)
-                QVERIFY(Drafts::writeEditor(unTexte()));
-            Drafts::keepAside();
-            QVERIFY(!QFile::exists(Drafts::storyPath()));
-            QVERIFY(!QFile::exists(Drafts::editorPath()));
+            const QString id = laisseParUneCopie(d(QStringLiteral("Auteur %1").arg(i)),
+                                                 i % 2 == 0 ? std::optional(unTexte()) : std::nullopt);
+            Drafts::keepAside(id);
+            QVERIFY(Drafts::leftBehind().isEmpty());
             QThread::msleep(2); // names differ by the moment; a same moment gets a suffix anyway
         }
         const QDir cote(Drafts::asideFolder());
-        const QStringList dossiers = cote.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList dossiers = dossiersDeCote();
         QCOMPARE(dossiers.size(), Drafts::KeptAside);
         QStringList gardes;
         for (const QString &dossier : dossiers) {
-            QFile f(cote.filePath(dossier + u"/recit.brouillon"_qs));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const auto d = readStoryDraft(f.readAll());
-            QVERIFY(d);
-            gardes.append(d->author);
+            const auto lui = lu(cote.filePath(dossier + u"/recit.brouillon"_qs));
+            QVERIFY(lui);
+            gardes.append(lui->author);
             QCOMPARE(QFile::exists(cote.filePath(dossier + u"/editeur.brouillon"_qs)),
-                     d->author.back().digitValue() % 2 == 0);
+                     lui->author.back().digitValue() % 2 == 0);
         }
         QCOMPARE(gardes, (QStringList{u"Auteur 3"_qs, u"Auteur 4"_qs, u"Auteur 5"_qs, u"Auteur 6"_qs,
                                       u"Auteur 7"_qs}));
@@ -423,32 +618,66 @@ private slots:
     {
         QVERIFY(Drafts::writeStory(troisQuestions()));
         QVERIFY(Drafts::writeEditor(unTexte()));
-        Drafts::keepAside(false, true);
-        QVERIFY(Drafts::writeEditor(unTexte()));
-        for (const char *reste : {"recit.brouillon.aB3xYz", "editeur.brouillon.Q1w2E3", "notes.txt"}) {
-            QFile f(Drafts::folder() + QString::fromLatin1(reste));
-            QVERIFY(f.open(QIODevice::WriteOnly));
+        for (const QString &reste : {Drafts::storyPath() + u".fablotin-aB3xYz.tmp"_qs,
+                                     Drafts::editorPath() + u".fablotin-Q1w2E3.tmp"_qs}) {
+            ecrit(reste, "moitié");
+            // Left by a write killed long ago.
+            date(reste, QDateTime::currentDateTime().addDays(-1));
         }
+        ecrit(Drafts::folder() + u"notes.txt"_qs, "à garder");
         Drafts::removeLeftovers();
-        QCOMPARE(QDir(Drafts::folder()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{u"editeur.brouillon"_qs, u"notes.txt"_qs, u"recit.brouillon"_qs}));
-        QCOMPARE(QDir(Drafts::asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
-        QVERIFY(Drafts::readStory().draft);
+        QStringList restent = QDir(Drafts::folder()).entryList(QDir::Files, QDir::Name);
+        restent.removeIf([](const QString &nom) { return nom.endsWith(u".verrou"); });
+        QCOMPARE(restent, (QStringList{QFileInfo(Drafts::editorPath()).fileName(), u"notes.txt"_qs,
+                                       QFileInfo(Drafts::storyPath()).fileName()}));
+        QCOMPARE(lu(Drafts::storyPath()), troisQuestions());
     }
 
     void keepingAsideNothingMakesNoFolder()
     {
-        Drafts::keepAside();
+        Drafts::keepAside(u"personne"_qs);
         QVERIFY(!QFileInfo::exists(Drafts::asideFolder()));
     }
 
     void sameMomentGetsItsOwnFolder()
     {
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(Drafts::writeStory(troisQuestions()));
-            Drafts::keepAside();
+        for (int i = 0; i < 3; ++i)
+            Drafts::keepAside(laisseParUneCopie(troisQuestions(), std::nullopt));
+        QCOMPARE(dossiersDeCote().size(), 3);
+    }
+
+    // ---- When drafts are written ----------------------------------------------
+
+    // Typing without a pause still ends in a draft a moment after the first
+    // key; a single change, a moment after it.
+    void steadyTypingIsWrittenToo_data()
+    {
+        QTest::addColumn<int>("intervalle");
+        QTest::newRow("one change") << 0;
+        QTest::newRow("a key every 0.3 s, no pause") << 300;
+        QTest::newRow("a key every second, no pause") << 1000;
+    }
+
+    void steadyTypingIsWrittenToo()
+    {
+        QFETCH(int, intervalle);
+        DraftTimer minuterie(nullptr);
+        int ecrits = 0;
+        QObject::connect(&minuterie, &QTimer::timeout, [&ecrits] { ++ecrits; });
+        QElapsedTimer chrono;
+        chrono.start();
+        minuterie.changed();
+        if (intervalle == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(ecrits > 0, 10000);
+            return;
         }
-        QCOMPARE(QDir(Drafts::asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+        // Keys go on well past the moment the draft is due; it comes while
+        // they still come.
+        while (chrono.elapsed() < qint64(6) * Drafts::LongestDelayMs && ecrits == 0) {
+            QTest::qWait(intervalle);
+            minuterie.changed();
+        }
+        QVERIFY(ecrits > 0);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStandardPaths>
@@ -97,14 +98,15 @@ private slots:
         }
         // The kills met the writer at many points, not always at one.
         QVERIFY2(vus.size() > 10, qPrintable(QStringLiteral("%1 drafts seen").arg(vus.size())));
-        // Nothing half-written is left beside the draft.
         // What a kill left half-written beside the draft goes at the next start;
         // the draft stays as it was.
         QFile f(Drafts::storyPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray dernier = f.readAll();
         Drafts::removeLeftovers();
-        QCOMPARE(QDir(Drafts::folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"recit.brouillon"_qs});
+        QStringList restent = QDir(Drafts::folder()).entryList(QDir::Files | QDir::Hidden);
+        restent.removeIf([](const QString &nom) { return nom.endsWith(u".verrou"); });
+        QCOMPARE(restent, QStringList{QFileInfo(Drafts::storyPath()).fileName()});
         QFile apres(Drafts::storyPath());
         QVERIFY(apres.open(QIODevice::ReadOnly));
         QCOMPARE(apres.readAll(), dernier);

@@ -8,15 +8,22 @@
 #include "texterrtf_edit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -30,6 +37,18 @@ QByteArray contenu(const QString &chemin)
 std::optional<StoryDraft> brouillonRecit()
 {
     return readStoryDraft(contenu(Drafts::storyPath()));
+}
+
+// The draft of that kind ("recit", "editeur") left by a copy of the program
+// that has ended (as a main window that goes ends its copy); empty when
+// there is none, or more than one.
+QString brouillonLaisse(QStringView sorte)
+{
+    const QDir dossier(Drafts::folder());
+    const QString mien = QFileInfo(sorte == u"recit" ? Drafts::storyPath() : Drafts::editorPath()).fileName();
+    QStringList noms = dossier.entryList({sorte.toString() + u"*.brouillon"_qs}, QDir::Files | QDir::System);
+    noms.removeAll(mien);
+    return noms.size() == 1 ? dossier.filePath(noms[0]) : QString();
 }
 
 QStringList dossiersDeCote()
@@ -155,14 +174,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::storyPath()), 10000);
         QCOMPARE(brouillonRecit()->text, u"Un dragon"_qs);
 
-        // Each key puts the writing off again: while keys come, the draft
-        // keeps what it had.
-        for (QChar c : u" timide"_qs) {
-            ecran.tape(QString(c));
+        QVERIFY(services.messages.isEmpty());
+    }
+
+    // Typing on without a pause, as a pupil who writes steadily: the draft
+    // still comes a moment after the first key, and the typing goes on.
+    void steadyTypingIsKept()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        ecran.tape(u"Un"_qs);
+        QElapsedTimer chrono;
+        chrono.start();
+        // A key every fifth of the pause, for far longer than the longest wait.
+        while (!QFile::exists(Drafts::storyPath()) && chrono.elapsed() < qint64(10) * Drafts::LongestDelayMs) {
             QTest::qWait(Drafts::WriteDelayMs / 5);
-            QCOMPARE(brouillonRecit()->text, u"Un dragon"_qs);
+            ecran.tape(u"e"_qs);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(brouillonRecit()->text, u"Un dragon timide"_qs, 10000);
+        QVERIFY(QFile::exists(Drafts::storyPath()));
+        QVERIFY(brouillonRecit()->text.startsWith(u"Un"_qs));
         QVERIFY(services.messages.isEmpty());
     }
 
@@ -386,9 +418,21 @@ private slots:
         QCOMPARE(ecran.question(), u"Qui est le héros ?"_qs);
     }
 
-    // A draft file cut short or damaged is never applied, and never lost.
-    void damagedDraftIsSetAside()
+    // A draft file cut short or damaged, or that is no draft at all, is never
+    // applied: it is set aside, unread, and the pupil is told once. Nothing
+    // waits on a pipe, nothing reads a gigabyte; a file that large is not
+    // kept aside.
+    void refusedDraftIsSetAside_data()
     {
+        QTest::addColumn<QString>("sorte");
+        QTest::newRow("cut short") << u"abîmé"_qs;
+        QTest::newRow("pipe") << u"tube"_qs;
+        QTest::newRow("1 GB") << u"énorme"_qs;
+    }
+
+    void refusedDraftIsSetAside()
+    {
+        QFETCH(QString, sorte);
         FakeServices services;
         Dossier dossier;
         dossier.trame(u"conte.txt"_qs, troisQuestions);
@@ -398,18 +442,79 @@ private slots:
         d.text = u"abîmé"_qs;
         const QByteArray entier = writeStoryDraft(d);
         QVERIFY(QDir().mkpath(Drafts::folder()));
-        QFile f(Drafts::storyPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(entier.left(entier.size() - 10));
-        f.close();
+        // As an earlier version left it.
+        const QString chemin = Drafts::folder() + u"recit.brouillon"_qs;
+        if (sorte == u"tube") {
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+        } else {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (sorte == u"abîmé")
+                f.write(entier.left(entier.size() - 10));
+            else
+                QVERIFY(f.resize(qint64(1) << 30));
+        }
 
         Ecran ecran(dossier);
-        QVERIFY(services.messages.isEmpty());
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].text,
+                 u"Fablotin avait gardé une copie de ton travail, mais elle est abîmée : il ne peut pas la "
+                 "reprendre. Elle est rangée à part, ton enseignant peut la retrouver."_qs);
+        QCOMPARE(services.messages[0].style, MsgStyle::Information);
         QCOMPARE(ecran.texte(), QString());
-        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        QVERIFY(!QFileInfo::exists(chemin));
         const QStringList cote = dossiersDeCote();
         QCOMPARE(cote.size(), 1);
-        QCOMPARE(contenu(Drafts::asideFolder() + cote[0] + u"/recit.brouillon"_qs), entier.left(entier.size() - 10));
+        const QFileInfo garde(Drafts::asideFolder() + cote[0] + u"/recit.brouillon"_qs);
+        if (sorte == u"abîmé")
+            QCOMPARE(contenu(garde.filePath()), entier.left(entier.size() - 10));
+        QCOMPARE(garde.exists(), sorte != u"énorme");
+    }
+
+    // A draft that cannot be written (here its folder is a file) is told
+    // once, in words a pupil understands, and tried again at each change:
+    // once it works, nothing more is said until it fails again.
+    void draftNotWrittenIsToldOnce()
+    {
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        Ecran ecran(dossier);
+        const QString brouillons = QDir::cleanPath(Drafts::folder());
+        const auto bouche = [&brouillons] {
+            QVERIFY(QDir(brouillons).removeRecursively());
+            QFile f(brouillons);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        const auto avertissements = [&services] {
+            return std::count_if(services.messages.cbegin(), services.messages.cend(),
+                                 [](const auto &m) { return m.style == MsgStyle::Exclamation; });
+        };
+        bouche();
+        for (const QString &mot : {u"Un"_qs, u" petit"_qs, u" dragon"_qs}) {
+            ecran.tape(mot);
+            QTRY_VERIFY_WITH_TIMEOUT(avertissements() == 1, 10000);
+            // Well past the moment the draft was due.
+            QTest::qWait(Drafts::LongestDelayMs + 500);
+        }
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].text,
+                 u"Attention : Fablotin n'arrive pas à garder une copie de secours de ton travail. Si "
+                 "l'ordinateur s'arrête, tu pourrais le perdre. Enregistre ton histoire bientôt et préviens "
+                 "ton enseignant."_qs);
+
+        // The folder is back: the next change is written, silently.
+        QVERIFY(QFile::remove(brouillons));
+        ecran.tape(u" vert"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(brouillonRecit() ? brouillonRecit()->text : QString(), u"Un petit dragon vert"_qs,
+                                  10000);
+        QCOMPARE(services.messages.size(), 1);
+
+        // And fails again: told again.
+        bouche();
+        ecran.tape(u"."_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(avertissements() == 2, 10000);
+        QVERIFY(QFile::remove(brouillons));
     }
 
     // ---- The editor's draft ----------------------------------------------------
@@ -444,8 +549,8 @@ private slots:
             QCOMPARE(ouvertures, 1);
             avant.emplace(ecran);
         }
-        QVERIFY(QFile::exists(Drafts::storyPath()));
-        const auto brouillon = readEditorDraft(contenu(Drafts::editorPath()));
+        QVERIFY(!brouillonLaisse(u"recit").isEmpty());
+        const auto brouillon = readEditorDraft(contenu(brouillonLaisse(u"editeur")));
         QVERIFY(brouillon);
         QCOMPARE(brouillon->rtf, rtfAvant);
 
@@ -479,6 +584,87 @@ private slots:
         // Thrown away: its draft goes; the story's stays, it was never saved.
         QVERIFY(!QFile::exists(Drafts::editorPath()));
         QVERIFY(QFile::exists(Drafts::storyPath()));
+    }
+
+    // An editor draft is a file anyone may have written: its text comes
+    // back, but the editor opens as the main window would open it (its own
+    // sizes, within the screen; the class library only), and saves into the
+    // stories folder, under a name that stays there, whatever folders,
+    // files or sizes the draft names.
+    void craftedEditorDraftIsTrustedNoFurther_data()
+    {
+        QTest::addColumn<QString>("parametres");
+        QTest::addColumn<QString>("dossierDuBrouillon"); // "@" for the other folder
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("32767 x 32767")
+            << u"[CHEMIN_DESTINATION]@\r\n[FICHIER_RTF]conte.rtf\r\n[NOM_DEFAUT]Recit_\r\n[LARGEUR] 32767\r\n"
+               "[HAUTEUR] 32767\r\n"_qs
+            << u"@"_qs << u"conte.rtf"_qs << u"Grand"_qs;
+        QTest::newRow("../../x")
+            << u"[CHEMIN_DESTINATION]../../\r\n[FICHIER_RTF]../../x.rtf\r\n[NOM_DEFAUT]Recit_\r\n"_qs
+            << u"../../"_qs << u"../../x.rtf"_qs << u"../../x"_qs;
+        QTest::newRow("another folder, its library too")
+            << u"[CHEMIN_DESTINATION]@\r\n[FICHIER_RTF]x.rtf\r\n[NOM_DEFAUT]Recit_\r\n[CHEMIN_BIBLIOTHEQUE]@\r\n"
+               "[COPIE_BIBLIOTHEQUE]1\r\n"_qs
+            << u"@"_qs << u"x.rtf"_qs << u"x"_qs;
+    }
+
+    void craftedEditorDraftIsTrustedNoFurther()
+    {
+        QFETCH(QString, parametres);
+        QFETCH(QString, dossierDuBrouillon);
+        QFETCH(QString, fichier);
+        QFETCH(QString, nom);
+        FakeServices services;
+        Dossier dossier;
+        dossier.trame(u"conte.txt"_qs, troisQuestions);
+        QTemporaryDir ailleurs;
+        const QString autre = ailleurs.path() + u'/';
+        // A story in the other folder, which the draft says it opened: a save
+        // would replace it without asking.
+        QFile x(autre + u"x.rtf"_qs);
+        QVERIFY(x.open(QIODevice::WriteOnly) && x.write("{\\rtf1 autre}") > 0);
+        x.close();
+        EditorDraft brouillon;
+        brouillon.parameters = parametres.replace(u'@', autre);
+        brouillon.folder = dossierDuBrouillon.replace(u'@', autre);
+        brouillon.fileName = fichier;
+        brouillon.typedName = nom;
+        brouillon.libraryCopy = true;
+        brouillon.openedFile = brouillon.folder + fichier;
+        brouillon.lastSaved = autre + u"x.rtf"_qs;
+        brouillon.rtf = "{\\rtf1\\ansi Il \\'e9tait une fois.\\par}";
+        QVERIFY(QDir().mkpath(Drafts::folder()));
+        QFile f(Drafts::folder() + u"editeur.brouillon"_qs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(writeEditorDraft(brouillon));
+        f.close();
+
+        QSize taille;
+        QSize disponible;
+        bool bibliotheque = true;
+        SurEditeur editeur([&](TexteRTF_Edit &e) {
+            taille = e.size();
+            disponible = e.screen()->availableGeometry().size();
+            bibliotheque = e.findChild<QCheckBox *>(u"Coche_CopieBibliothèque"_qs)->isVisibleTo(&e);
+            QCOMPARE(e.findChild<QLineEdit *>(u"Saisie_nomfic"_qs)->text(), nom);
+            services.answers = {MsgAnswer::Oui, MsgAnswer::Oui, MsgAnswer::Oui};
+            cliqueOutil(e, "Btn_Valider");
+        });
+        services.answers = {MsgAnswer::Oui};
+        Ecran ecran(dossier);
+        QTRY_COMPARE(editeur.ouvertures, 1);
+        QVERIFY2(taille.width() <= disponible.width() && taille.height() <= disponible.height(),
+                 qPrintable(u"%1 x %2"_qs.arg(taille.width()).arg(taille.height())));
+        QVERIFY(!bibliotheque);
+        // Saved in the stories folder, and nowhere else.
+        QStringList recits = QDir(dossier.chemin()).entryList({u"*.rtf"_qs}, QDir::Files | QDir::Hidden);
+        QCOMPARE(recits.size(), 1);
+        QVERIFY(contenu(dossier.chemin() + recits[0]).contains("une fois"));
+        QCOMPARE(QDir(autre).entryList(QDir::Files | QDir::Hidden), QStringList{u"x.rtf"_qs});
+        QCOMPARE(contenu(autre + u"x.rtf"_qs), QByteArray("{\\rtf1 autre}"));
+        QVERIFY(!QFileInfo::exists(dossier.chemin() + u"../../x.rtf"_qs));
     }
 
     // How the editor is left decides what becomes of both drafts.
@@ -544,7 +730,7 @@ private slots:
             ecran.precedent(); // moving changes no work
             ecran.window.close();
         }
-        QVERIFY(!QFile::exists(Drafts::storyPath()));
+        QVERIFY(brouillonLaisse(u"recit").isEmpty());
         Ecran ecran(dossier);
         QVERIFY(services.messages.isEmpty());
     }
