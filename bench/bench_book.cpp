@@ -58,7 +58,23 @@ void longStoryBookBench(benchmark::State &state)
     measure(state, bookOf(folder, 1, StoryFiles::lines(QStringLiteral("Le dragon vola encore"), 1000)));
 }
 
+// One story of size MB on one paragraph, as the main window writes a story
+// however long: 1, 5 and 20 MB show how the cost grows with the size.
+void bigStoryBookBench(benchmark::State &state)
+{
+    const QString phrase = QStringLiteral("Le petit dragon vert apprend à lire avec ses amis de la forêt. ");
+    QString text;
+    const qsizetype size = qsizetype(state.range(0)) * 1024 * 1024;
+    text.reserve(size + phrase.size());
+    while (text.size() < size)
+        text += phrase;
+    const QTemporaryDir folder;
+    measure(state, bookOf(folder, 1, text));
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(classBookBench)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(longStoryBookBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(bigStoryBookBench)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
