@@ -3,7 +3,6 @@
 #include "rtfreader.h"
 #include "storyprint.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -141,14 +140,10 @@ void addHeading(QTextDocument &document, const QString &title)
 // document.
 QString readStory(const QString &path, QTextDocument &document, QString &damage)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("le fichier n'existe plus");
-    // An ordinary file only: a pipe in a story's place is not waited on.
-    QFile fichier(path);
-    if (!info.isFile() || !fichier.open(QIODevice::ReadOnly))
-        return QStringLiteral("le fichier ne peut pas être ouvert");
-    const RtfReadResult lu = readRtf(fichier.readAll(), document);
+    const StoryFileBytes fichier = readStoryFile(path);
+    if (!fichier.refusal.isEmpty())
+        return fichier.refusal;
+    const RtfReadResult lu = readRtf(fichier.bytes, document);
     if (!lu.ok && document.isEmpty())
         return QStringLiteral("ce n'est pas un texte enregistré par Fablotin ou un traitement de texte (RTF)");
     if (!lu.ok)
