@@ -178,10 +178,13 @@ ClassBookPdf classBookPdf(const ClassBook &book)
         const QString refus = readStory(recit.path, *document, abime);
         if (!refus.isEmpty()) {
             resultat.notes.append(QStringLiteral("« %1 » n'est pas dans le recueil : %2.").arg(nom, refus));
+            resultat.notedStories.append(recit.path);
             continue;
         }
-        if (!abime.isEmpty())
+        if (!abime.isEmpty()) {
             resultat.notes.append(QStringLiteral("« %1 » est abîmé : une partie du texte peut manquer.").arg(nom));
+            resultat.notedStories.append(recit.path);
+        }
         titres.push_back(storyTitle(recit));
         addHeading(*document, titres.back());
         lus.push_back(std::move(document));
