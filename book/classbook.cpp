@@ -3,7 +3,6 @@
 #include "rtfreader.h"
 #include "storyprint.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -141,14 +140,10 @@ void addHeading(QTextDocument &document, const QString &title)
 // document.
 QString readStory(const QString &path, QTextDocument &document, QString &damage)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("le fichier n'existe plus");
-    // An ordinary file only: a pipe in a story's place is not waited on.
-    QFile fichier(path);
-    if (!info.isFile() || !fichier.open(QIODevice::ReadOnly))
-        return QStringLiteral("le fichier ne peut pas être ouvert");
-    const RtfReadResult lu = readRtf(fichier.readAll(), document);
+    const StoryFileBytes fichier = readStoryFile(path);
+    if (!fichier.refusal.isEmpty())
+        return fichier.refusal;
+    const RtfReadResult lu = readRtf(fichier.bytes, document);
     if (!lu.ok && document.isEmpty())
         return QStringLiteral("ce n'est pas un texte enregistré par Fablotin ou un traitement de texte (RTF)");
     if (!lu.ok)
@@ -183,10 +178,13 @@ ClassBookPdf classBookPdf(const ClassBook &book)
         const QString refus = readStory(recit.path, *document, abime);
         if (!refus.isEmpty()) {
             resultat.notes.append(QStringLiteral("« %1 » n'est pas dans le recueil : %2.").arg(nom, refus));
+            resultat.notedStories.append(recit.path);
             continue;
         }
-        if (!abime.isEmpty())
+        if (!abime.isEmpty()) {
             resultat.notes.append(QStringLiteral("« %1 » est abîmé : une partie du texte peut manquer.").arg(nom));
+            resultat.notedStories.append(recit.path);
+        }
         titres.push_back(storyTitle(recit));
         addHeading(*document, titres.back());
         lus.push_back(std::move(document));

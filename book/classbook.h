@@ -25,6 +25,7 @@ struct ClassBookPdf {
     int stories = 0;   // how many are in it
     int pages = 0;     // cover and contents included
     QStringList notes; // a French sentence for each story left out or damaged
+    QStringList notedStories; // the file each note is about, in the same order
 };
 
 // What the cover and the contents call a story: its author, else its file

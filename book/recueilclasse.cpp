@@ -13,12 +13,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,9 @@ QString compte(qsizetype nombre, const QString &nom)
     return QStringLiteral("%1 %2%3").arg(nombre).arg(nom, nombre > 1 ? QStringLiteral("s") : QString());
 }
 
+// The notes a message box shows whole: past these, a box of many notes grew
+// taller than the screen, its button out of reach.
+constexpr int notesMontrees = 5;
 bool dossierExiste(const QString &dossier)
 {
     return !dossier.isEmpty() && QFileInfo(dossier).isDir();
@@ -306,7 +311,7 @@ void RecueilClasse::creePdf()
 
     // 4. What became of it.
     const QString natif = QDir::toNativeSeparators(chemin);
-    const QString notes = ecrit.book.notes.join(FinDeLigne);
+    const QString notes = resumeNotes(ecrit.book);
     if (ecrit.book.pdf.isEmpty()) {
         showMessage(QStringLiteral("Le recueil n'a pas été créé : aucun des récits cochés n'a pu être lu.")
                             + FinDeLigne + notes,
@@ -326,6 +331,35 @@ void RecueilClasse::creePdf()
     if (!notes.isEmpty())
         message += FinDeLigne + FinDeLigne + notes;
     showMessage(message, notes.isEmpty() ? MsgStyle::Information : MsgStyle::Exclamation, titreFenetre);
+}
+
+// The first notes, then how many more; every story noted is marked on its
+// row of the list, its note as the row's tooltip, so that none is lost.
+QString RecueilClasse::resumeNotes(const ClassBookPdf &book)
+{
+    for (int ligne = 0; ligne < m_liste->topLevelItemCount(); ++ligne) {
+        QTreeWidgetItem *element = m_liste->topLevelItem(ligne);
+        const qsizetype rang = book.notedStories.indexOf(element->data(0, Qt::UserRole).toString());
+        const QString note = rang >= 0 ? book.notes.value(rang) : QString();
+        element->setIcon(0, note.isEmpty() ? QIcon() : style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        const QString chemin = QDir::toNativeSeparators(element->data(0, Qt::UserRole).toString());
+        element->setToolTip(0, note.isEmpty() ? chemin : note + u'\n' + chemin);
+        for (int colonne = 1; colonne < m_liste->columnCount(); ++colonne)
+            element->setToolTip(colonne, note);
+    }
+    if (book.notes.isEmpty())
+        return {};
+    QStringList lignes;
+    for (const QString &note : book.notes.mid(0, notesMontrees))
+        lignes.append(note);
+    const qsizetype autres = book.notes.size() - notesMontrees;
+    if (autres == 1)
+        lignes.append(QStringLiteral("… et 1 autre récit n'a pas pu être lu en entier."));
+    else if (autres > 1)
+        lignes.append(QStringLiteral("… et %1 autres récits n'ont pas pu être lus en entier.").arg(autres));
+    lignes.append(QStringLiteral("Dans la liste, ces récits sont marqués d'un signe « attention » : "
+                                 "laissez la souris dessus pour en voir la raison."));
+    return lignes.join(FinDeLigne);
 }
 
 void showClassBook(QWidget *owner, const ClassSettings &settings, const QString &programFolder)

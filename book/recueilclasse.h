@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classbook.h"
 #include "classsettings.h"
 #include "storycatalogue.h"
 
@@ -38,6 +39,7 @@ private:
     void deplace(int ecart);
     void actualiseBoutons();
     void creePdf();
+    QString resumeNotes(const ClassBookPdf &book);
 
     QString m_dossierRecits;
     QString m_dossierBibliotheque; // empty when there is none

@@ -359,12 +359,19 @@ bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
 void TexteRTF_Edit::chargeFichier(const QString &chemin)
 {
     QTextDocument *document = Saisie_texte->document();
-    QFile fichier(chemin);
-    QByteArray contenu;
-    if (fichier.open(QIODevice::ReadOnly))
-        contenu = fichier.readAll();
+    // A file too big for a story is not read at all: reading 200 MB took
+    // minutes and gigabytes, and showed only its last line.
+    const StoryFileBytes fichier = readStoryFile(chemin);
+    if (!fichier.refusal.isEmpty()) {
+        document->clear();
+        showMessage(QStringLiteral("Le fichier « %1 » ne peut pas être ouvert comme texte.").arg(NomFichier) + FinDeLigne
+                            + fichier.refusal.at(0).toUpper() + fichier.refusal.mid(1) + u'.' + FinDeLigne
+                            + QStringLiteral("Le texte est vide ; le fichier ne sera remplacé que si vous enregistrez."),
+                    MsgStyle::Exclamation, titreMessage());
+        return;
+    }
 
-    const RtfReadResult resultat = readRtf(contenu, *document);
+    const RtfReadResult resultat = readRtf(fichier.bytes, *document);
     // Qt lays the text out at the width without a scroll bar, shows the bar
     // when the text is long and lays it all out again, narrower: the bar is
     // on for the first layout and as needed afterwards, so that a long text

@@ -6,9 +6,17 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +31,82 @@ QImage ecranDe96Dpi()
     ecran.setDotsPerMeterX(qRound(dpiEcran / 0.0254));
     ecran.setDotsPerMeterY(qRound(dpiEcran / 0.0254));
     return ecran;
+}
+
+// Beyond this, a paragraph is cut where its pages start: some pages of one
+// paragraph, far more than a pupil writes in one go, but what the main
+// window makes of a story however long.
+constexpr int longParagraph = 20000;
+
+// Qt shapes a paragraph's whole text again each time it paints a part of
+// it, so a story of a few megabytes on one paragraph, shaped once a page,
+// took minutes. Each long paragraph of the root frame is cut, in the laid-out
+// copy only, at the first line of each of its pages: the parts hold the same
+// lines at the same places (a new page starts at its top whatever came
+// before), and each page shapes only its own. The lines before a cut count
+// as the last of a paragraph, so a justified one is not stretched.
+void cutAtPages(QTextDocument &document)
+{
+    const qreal hauteurPage = document.pageSize().height();
+    if (hauteurPage <= 0)
+        return;
+    struct Coupe {
+        int position;
+        QTextBlockFormat suite; // the part's from there
+    };
+    std::vector<Coupe> coupes;
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        const QTextLayout *lignes = bloc.layout();
+        if (bloc.length() < longParagraph || !lignes || QTextCursor(bloc).currentFrame() != document.rootFrame())
+            continue;
+        // The parts after the first: no first-line indent, no space above,
+        // no page break before, and no longer items of a list (no bullet
+        // again) but indented as the item was; only the last keeps what
+        // the paragraph had below it.
+        const QTextBlockFormat paragraphe = bloc.blockFormat();
+        QTextBlockFormat suite = paragraphe;
+        int retrait = suite.indent();
+        if (const QTextList *liste = bloc.textList())
+            retrait += liste->format().indent();
+        suite.clearProperty(QTextFormat::ObjectIndex);
+        suite.setIndent(retrait);
+        suite.setTextIndent(0);
+        suite.setTopMargin(0);
+        suite.setPageBreakPolicy(paragraphe.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+        QTextBlockFormat milieu = suite;
+        milieu.setBottomMargin(0);
+        milieu.setPageBreakPolicy(suite.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
+
+        const std::size_t premiere = coupes.size();
+        const qreal haut = lignes->position().y();
+        int page = -1;
+        for (int numero = 0; numero < lignes->lineCount(); ++numero) {
+            const QTextLine ligne = lignes->lineAt(numero);
+            const int sa = int(std::floor((haut + ligne.y() + ligne.height() / 2) / hauteurPage));
+            if (numero > 0 && sa != page)
+                coupes.push_back({bloc.position() + ligne.textStart(), milieu});
+            page = sa;
+        }
+        if (coupes.size() > premiere)
+            coupes.back().suite = suite;
+    }
+    if (coupes.empty())
+        return;
+    // From the end, so that the positions before stay right; in one edit,
+    // so that the copy is laid out again once.
+    QTextCursor curseur(&document);
+    curseur.beginEditBlock();
+    for (auto coupe = coupes.rbegin(); coupe != coupes.rend(); ++coupe) {
+        curseur.setPosition(coupe->position);
+        const QTextCharFormat lettres = curseur.charFormat();
+        // The part before ends on its page: no space below, no page break.
+        QTextBlockFormat avant = curseur.blockFormat();
+        avant.setBottomMargin(0);
+        avant.setPageBreakPolicy(avant.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
+        curseur.setBlockFormat(avant);
+        curseur.insertBlock(coupe->suite, lettres);
+    }
+    curseur.endEditBlock();
 }
 
 } // namespace
@@ -47,12 +131,28 @@ StoryPagePainter::StoryPagePainter(QPagedPaintDevice &device)
 
 std::unique_ptr<QTextDocument> StoryPagePainter::layOut(const QTextDocument &document) const
 {
-    std::unique_ptr<QTextDocument> copie(document.clone());
-    copie->documentLayout()->setPaintDevice(&m_screen);
-    QTextFrameFormat cadre = copie->rootFrame()->frameFormat();
+    QTextFrameFormat cadre = document.rootFrame()->frameFormat();
     cadre.setMargin(0);
+    if (document.characterCount() < longParagraph) {
+        std::unique_ptr<QTextDocument> copie(document.clone());
+        copie->documentLayout()->setPaintDevice(&m_screen);
+        copie->rootFrame()->setFrameFormat(cadre);
+        copie->setPageSize(m_body);
+        return copie;
+    }
+    // A long story: a copy as clone() makes it, but with the device, the
+    // page and the margins set before the text comes in, so that it is laid
+    // out once, not once for each of them.
+    auto copie = std::make_unique<QTextDocument>();
+    copie->setUndoRedoEnabled(false);
+    copie->setDefaultFont(document.defaultFont());
+    copie->setIndentWidth(document.indentWidth());
+    copie->setDefaultTextOption(document.defaultTextOption());
     copie->rootFrame()->setFrameFormat(cadre);
     copie->setPageSize(m_body);
+    copie->documentLayout()->setPaintDevice(&m_screen);
+    QTextCursor(copie.get()).insertFragment(QTextDocumentFragment(&document));
+    cutAtPages(*copie);
     return copie;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTextDocument>
 
@@ -900,4 +902,29 @@ RtfReadResult readRtf(const QByteArray &rtf, QTextDocument &doc)
     }
     doc.setUndoRedoEnabled(undoRedo);
     return result;
+}
+
+StoryFileBytes readStoryFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {{}, QStringLiteral("le fichier n'existe plus")};
+    QFile fichier(path);
+    if (!info.isFile() || !fichier.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("le fichier ne peut pas être ouvert")};
+    constexpr qint64 mo = qint64(1024) * 1024;
+    const auto tropGros = [](qint64 octets) {
+        return QStringLiteral("le fichier est trop gros (%1 Mo, pour %2 Mo au plus)")
+                .arg((octets + mo - 1) / mo)
+                .arg(maxStoryFileBytes / mo);
+    };
+    if (info.size() > maxStoryFileBytes)
+        return {{}, tropGros(info.size())};
+    // One byte more than the bound tells a file that grew since.
+    StoryFileBytes lu{fichier.read(maxStoryFileBytes + 1), {}};
+    if (lu.bytes.size() > maxStoryFileBytes)
+        return {{}, tropGros(lu.bytes.size())};
+    if (fichier.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("le fichier n'a pas pu être lu en entier")};
+    return lu;
 }

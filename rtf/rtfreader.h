@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 class QTextDocument;
 
@@ -51,3 +52,19 @@ struct RtfReadResult {
 // The default font, and the indent width when the file has no bullets, are
 // left as the caller set them. The document's undo history is cleared.
 RtfReadResult readRtf(const QByteArray &rtf, QTextDocument &doc);
+
+// The largest story file read, for the editor and the class book alike. A
+// pupil's story is a few kilobytes and a year of a class's stories a few
+// megabytes; 32 MB is some 10,000 pages. Far beyond, a file took minutes and
+// gigabytes to read and lay out, and came out cut without a word.
+inline constexpr qint64 maxStoryFileBytes = qint64(32) * 1024 * 1024;
+
+struct StoryFileBytes {
+    QByteArray bytes;
+    QString refusal; // why it was not read, a French clause ("le fichier est trop gros (…)"); empty when read whole
+};
+
+// The bytes of the story file at path, read whole, when it is an ordinary
+// file of maxStoryFileBytes at most: a pipe is not waited on, and the size is
+// known before anything is read.
+StoryFileBytes readStoryFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "rtfreader.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -9,12 +10,15 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
-// A story is a few pages; a file far larger is listed by its name alone
-// rather than read whole each time the list opens.
-constexpr qint64 maxBytesRead = qint64(2) * 1024 * 1024;
+// The list shows who wrote a story and how it begins: the start of the file
+// and its end are enough, whatever its size. A story of these two together
+// at most is read whole.
+constexpr qint64 headBytes = qint64(64) * 1024;
+constexpr qint64 tailBytes = qint64(16) * 1024;
 constexpr int firstWordsCount = 12;
 
 const QString authorLineStart = QStringLiteral("Texte réalisé par ");
@@ -29,6 +33,54 @@ QString firstWordsOf(const QString &text)
     return debut;
 }
 
+// Where the control word word (\\par, \\pard) first stands in rtf, from from;
+// -1 when nowhere. A longer word that starts the same does not count.
+qsizetype controlWord(QByteArrayView rtf, QByteArrayView word, qsizetype from = 0)
+{
+    for (qsizetype at = rtf.indexOf(word, from); at >= 0; at = rtf.indexOf(word, at + 1)) {
+        const qsizetype apres = at + word.size();
+        if ((at == 0 || rtf[at - 1] != '\\') && (apres == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[apres]))))
+            return at;
+    }
+    return -1;
+}
+
+// The last paragraphs of a long story, from the end of its file: the file's
+// own heading (fonts, code page) followed by what comes after the first
+// paragraph mark of the end, with as many braces opened as it closes, so that
+// none ends the text early.
+QByteArray lastParagraphs(const QByteArray &head, const QByteArray &tail)
+{
+    const qsizetype debutTexte = controlWord(head, "\\pard");
+    const qsizetype marque = controlWord(tail, "\\par");
+    if (debutTexte < 0 || marque < 0)
+        return {};
+    const QByteArrayView fin = QByteArrayView(tail).sliced(marque);
+    int profondeur = 0;
+    int manque = 0;
+    for (qsizetype i = 0; i < fin.size(); ++i) {
+        if (fin[i] == '\\')
+            ++i;
+        else if (fin[i] == '{')
+            ++profondeur;
+        else if (fin[i] == '}' && --profondeur < -manque)
+            manque = -profondeur;
+    }
+    return head.left(debutTexte) + QByteArray(manque, '{') + fin.toByteArray();
+}
+
+QString authorIn(const QTextDocument &document, QTextBlock *line = nullptr)
+{
+    for (QTextBlock bloc = document.lastBlock(); bloc.isValid(); bloc = bloc.previous()) {
+        if (bloc.text().trimmed().startsWith(authorLineStart)) {
+            if (line)
+                *line = bloc;
+            return bloc.text().trimmed().mid(authorLineStart.size()).trimmed();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 SavedStory readSavedStory(const QString &path)
@@ -37,18 +89,25 @@ SavedStory readSavedStory(const QString &path)
     SavedStory story{path, {}, {}, info.lastModified()};
     QFile fichier(path);
     // An ordinary file only: a pipe in a story's place is not waited on.
-    if (!info.isFile() || info.size() > maxBytesRead || !fichier.open(QIODevice::ReadOnly))
+    if (!info.isFile() || !fichier.open(QIODevice::ReadOnly))
         return story;
 
     QTextDocument document;
-    readRtf(fichier.readAll(), document);
     QTextBlock ligneAuteur;
-    for (QTextBlock bloc = document.lastBlock(); bloc.isValid() && !ligneAuteur.isValid(); bloc = bloc.previous()) {
-        if (bloc.text().trimmed().startsWith(authorLineStart))
-            ligneAuteur = bloc;
+    if (info.size() <= headBytes + tailBytes) {
+        readRtf(fichier.readAll(), document);
+        story.author = authorIn(document, &ligneAuteur);
+    } else {
+        const QByteArray debut = fichier.read(headBytes);
+        QByteArray fin;
+        if (fichier.seek(info.size() - tailBytes))
+            fin = fichier.read(tailBytes);
+        QTextDocument finDuRecit;
+        readRtf(lastParagraphs(debut, fin), finDuRecit);
+        story.author = authorIn(finDuRecit);
+        // The start of the text, cut short: as much as it holds is read.
+        readRtf(debut, document);
     }
-    if (ligneAuteur.isValid())
-        story.author = ligneAuteur.text().trimmed().mid(authorLineStart.size()).trimmed();
     // Only as much text as the first words need.
     QString texte;
     for (QTextBlock bloc = document.firstBlock(); bloc.isValid() && texte.size() < 400; bloc = bloc.next()) {

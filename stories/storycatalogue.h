@@ -19,5 +19,6 @@ struct SavedStory {
 // read is still listed, with no author and no words.
 QList<SavedStory> listStories(const QString &folder);
 
-// One story, as listStories gives it.
+// One story, as listStories gives it. Of a long file only the start and the
+// end are read, a few tens of kilobytes whatever its size.
 SavedStory readSavedStory(const QString &path);

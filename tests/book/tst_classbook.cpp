@@ -188,7 +188,7 @@ void TstClassBook::storyKeepsItsPupilsFormatAndTheEditorsPage()
 
 void TstClassBook::unreadableStoriesAreLeftOutAndNoted_data()
 {
-    QTest::addColumn<QByteArray>("bytes"); // "missing": no file at all
+    QTest::addColumn<QByteArray>("bytes"); // "missing": no file at all; "huge": a story past the bound
     QTest::addColumn<bool>("inBook");
     QTest::addColumn<QString>("note");
     QTest::newRow("a file gone since the list was made")
@@ -197,6 +197,8 @@ void TstClassBook::unreadableStoriesAreLeftOutAndNoted_data()
                                     << QStringLiteral("« abime.rtf » n'est pas dans le recueil : ce n'est pas un texte");
     QTest::newRow("an empty file") << QByteArray() << false
                                    << QStringLiteral("« abime.rtf » n'est pas dans le recueil : ce n'est pas un texte");
+    QTest::newRow("bigger than any story, refused unread") << QByteArray("huge") << false
+                                                           << QStringLiteral("« abime.rtf » n'est pas dans le recueil : le fichier est trop gros (33 Mo, pour 32 Mo au plus).");
     QTest::newRow("cut short: the text found is kept")
         << StoryFiles::story(QStringLiteral("Le milieu coupé"), QStringLiteral("Zoé")).left(200) << true
         << QStringLiteral("« abime.rtf » est abîmé : une partie du texte peut manquer.");
@@ -210,6 +212,14 @@ void TstClassBook::unreadableStoriesAreLeftOutAndNoted()
     const QString folder = m_dir->path();
     const QString damaged = bytes == "missing" ? QDir(folder).filePath(QStringLiteral("abime.rtf"))
                                                : StoryFiles::write(folder, QStringLiteral("abime.rtf"), bytes);
+    if (bytes == "huge") {
+        // A story whose text goes on past the bound (holes on disk, read
+        // as spaces would be the same).
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(StoryFiles::story(QStringLiteral("Très long"), QStringLiteral("Zoé"))) > 0);
+        QVERIFY(file.resize(maxStoryFileBytes + 1));
+    }
     const QList<SavedStory> stories{
             saved(StoryFiles::write(folder, QStringLiteral("a.rtf"), StoryFiles::story(QStringLiteral("Avant."),
                                                                                        QStringLiteral("Anna"))),

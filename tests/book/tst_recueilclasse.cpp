@@ -7,10 +7,14 @@
 #include "testdrafts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -61,6 +65,8 @@ private slots:
     void tickedStoriesGoInTheListsOrder();
     void everyFailureIsToldInFrench_data();
     void everyFailureIsToldInFrench();
+    void notesAreSummedUpInABoxThatFitsTheScreen_data();
+    void notesAreSummedUpInABoxThatFitsTheScreen();
 
 private:
     std::unique_ptr<RecueilClasse> open();
@@ -271,6 +277,73 @@ void TstRecueilClasse::everyFailureIsToldInFrench()
     QVERIFY(!QFile::exists(m_dir->path() + QStringLiteral("/livre.pdf")));
     // The dialog stays, as the teacher left it.
     QVERIFY(dialog->isVisible());
+}
+
+// Stories that cannot be read: the box gives the first notes and how many
+// more, on lines of their own, and fits a 1366 x 768 screen however many
+// there are; every story noted is marked in the list with its own note.
+void TstRecueilClasse::notesAreSummedUpInABoxThatFitsTheScreen_data()
+{
+    QTest::addColumn<int>("unreadable");
+    QTest::addColumn<QString>("more"); // the line after the notes shown; empty: none
+    QTest::newRow("one") << 1 << QString();
+    QTest::newRow("five") << 5 << QString();
+    QTest::newRow("six") << 6 << QStringLiteral("… et 1 autre récit n'a pas pu être lu en entier.");
+    QTest::newRow("forty") << 40 << QStringLiteral("… et 35 autres récits n'ont pas pu être lus en entier.");
+}
+
+void TstRecueilClasse::notesAreSummedUpInABoxThatFitsTheScreen()
+{
+    QFETCH(int, unreadable);
+    QFETCH(QString, more);
+    // As the teacher's window sets it.
+    const QString lineBreak = FinDeLigne;
+    FinDeLigne = QStringLiteral("\r\n");
+    const auto restore = qScopeGuard([lineBreak] { FinDeLigne = lineBreak; });
+
+    StoryFiles::write(m_stories, QStringLiteral("a.rtf"), StoryFiles::story(QStringLiteral("Un chat."), QStringLiteral("Anna")));
+    // Names far longer than a line of the box.
+    const QString longName = QStringLiteral("un-recit-au-nom-tres-long-que-rien-ne-coupe-jamais-en-deux-").repeated(2);
+    for (int story = 0; story < unreadable; ++story)
+        StoryFiles::write(m_stories, longName + QStringLiteral("%1.rtf").arg(story, 2, 10, QLatin1Char('0')),
+                          QByteArray("pas un récit"));
+    const auto dialog = open();
+    m_save->answer = m_dir->path() + QStringLiteral("/livre.pdf");
+    click(*dialog, QStringLiteral("creerPdf"));
+
+    QCOMPARE(m_services->messages.size(), 1);
+    const QString text = m_services->messages.first().text;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(QStringLiteral("1 récit, 3 pages.")), qPrintable(text));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^« .* » n'est pas dans le recueil : "))).size(),
+             std::min(unreadable, 5));
+    if (!more.isEmpty())
+        QVERIFY2(lines.contains(more), qPrintable(text));
+    QCOMPARE(lines.filter(QStringLiteral("… et ")).size(), more.isEmpty() ? 0 : 1);
+
+    // The box the program shows.
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // Room for a title bar and a taskbar.
+    QVERIFY2(box.width() <= 1366 && box.height() <= 768 - 80,
+             qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
+
+    // Each story noted is marked in the list with its note; the one in the
+    // book is not.
+    auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("listeRecits"));
+    QCOMPARE(list->topLevelItemCount(), unreadable + 1);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        const QString file = QFileInfo(item->data(0, Qt::UserRole).toString()).fileName();
+        const bool noted = file != u"a.rtf";
+        QCOMPARE(!item->icon(0).isNull(), noted);
+        QCOMPARE(item->toolTip(1).startsWith(QStringLiteral("« %1 » n'est pas dans le recueil : ").arg(file)), noted);
+    }
 }
 
 QTEST_MAIN(TstRecueilClasse)

@@ -1299,6 +1299,11 @@ void TstEditor::fileThatIsNotRtfOpensEmpty_data()
     QTest::newRow("RTF cut before its text")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}") << QString()
         << QStringLiteral("Ce fichier RTF est incomplet : aucun texte n'a pu y être lu.");
+    // Past the bound, refused whole rather than read for minutes.
+    QByteArray huge("{\\rtf1\\ansi Il \xe9tait une fois ");
+    huge.append(33 * 1024 * 1024 - huge.size() - 1, 'a').append('}');
+    QTest::newRow("a story far too big") << huge << QString()
+                                         << QStringLiteral("Le fichier est trop gros (33 Mo, pour 32 Mo au plus).");
 }
 
 void TstEditor::fileThatIsNotRtfOpensEmpty()

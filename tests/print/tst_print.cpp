@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPageRanges>
@@ -15,10 +16,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <QToolButton>
 
@@ -92,6 +97,37 @@ std::unique_ptr<QTextDocument> story(int lines)
     return document;
 }
 
+// A line as it lies on the pages: its text, its place, its width.
+struct PlacedLine {
+    QString text;
+    QPointF at;
+    qreal width = 0;
+    qreal height = 0;
+    bool operator==(const PlacedLine &) const = default;
+};
+
+QList<PlacedLine> linesOf(const QTextDocument &document)
+{
+    QList<PlacedLine> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append({block.text().mid(line.textStart(), line.textLength()),
+                          layout->position() + line.position(), line.naturalTextWidth(), line.height()});
+        }
+    }
+    return lines;
+}
+
+int listItems(const QTextDocument &document)
+{
+    int items = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        items += block.textList() ? 1 : 0;
+    return items;
+}
+
 } // namespace
 
 using PdfTools::find;
@@ -115,6 +151,8 @@ private slots:
     void pagesFollowTheText();
     void onlyTheChosenPagesPrint();
     void previewShowsTheStoryPagesInFrench();
+    void longParagraphsKeepTheirLines_data();
+    void longParagraphsKeepTheirLines();
 
 private:
     QString writePdf(const QTextDocument &document);
@@ -364,5 +402,111 @@ void TstPrint::previewShowsTheStoryPagesInFrench()
     dialog->close();
 }
 
+
+// A paragraph of several pages (as the main window writes a long story) is
+// laid out on the same lines at the same places as Qt lays it out whole,
+// whatever its format, a list item or a paragraph around it included, and
+// no line comes out twice or goes missing on paper.
+void TstPrint::longParagraphsKeepTheirLines_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("plain") << QStringLiteral("plain");
+    QTest::newRow("first line indented, margins, space around") << QStringLiteral("indented");
+    QTest::newRow("centred") << QStringLiteral("centred");
+    QTest::newRow("justified") << QStringLiteral("justified");
+    QTest::newRow("a list item between two others") << QStringLiteral("list");
+    QTest::newRow("page breaks before and after") << QStringLiteral("breaks");
+}
+
+void TstPrint::longParagraphsKeepTheirLines()
+{
+    QFETCH(QString, format);
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+    document.setIndentWidth(20);
+    QTextCursor cursor(&document);
+    QTextList *list = nullptr;
+    if (format == u"list") {
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        bullets.setIndent(1);
+        list = cursor.createList(bullets);
+    }
+    cursor.insertText(QStringLiteral("Avant"));
+    QTextBlockFormat paragraph;
+    if (format == u"indented") {
+        paragraph.setTextIndent(40);
+        paragraph.setLeftMargin(30);
+        paragraph.setRightMargin(25);
+        paragraph.setTopMargin(12);
+        paragraph.setBottomMargin(18);
+    } else if (format == u"centred") {
+        paragraph.setAlignment(Qt::AlignHCenter);
+    } else if (format == u"justified") {
+        paragraph.setAlignment(Qt::AlignJustify);
+    } else if (format == u"breaks") {
+        paragraph.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
+    }
+    QString text;
+    for (int sentence = 0; text.size() < 60000; ++sentence)
+        text += QStringLiteral("Phrase %1 : le petit dragon vert apprend à lire avec ses amis de la forêt. ").arg(sentence);
+    for (const QString &paragraphText : {text, QStringLiteral("Après")}) {
+        cursor.insertBlock(paragraph);
+        if (list)
+            list->add(cursor.block());
+        cursor.insertText(paragraphText);
+        paragraph = QTextBlockFormat();
+    }
+
+    // What Qt makes of the paragraph whole, on the same pages.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(storyPageLayout());
+    StoryPagePainter painter(writer);
+    const std::unique_ptr<QTextDocument> laidOut = painter.layOut(document);
+    const std::unique_ptr<QTextDocument> whole(document.clone());
+    QImage screen(1, 1, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(qRound(96 / 0.0254));
+    screen.setDotsPerMeterY(qRound(96 / 0.0254));
+    whole->documentLayout()->setPaintDevice(&screen);
+    QTextFrameFormat frame = whole->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    whole->rootFrame()->setFrameFormat(frame);
+    whole->setPageSize(laidOut->pageSize());
+
+    QVERIFY2(whole->pageCount() >= 7, qPrintable(QString::number(whole->pageCount())));
+    QCOMPARE(laidOut->pageCount(), whole->pageCount());
+    QCOMPARE(listItems(*laidOut), listItems(*whole));
+    const QList<PlacedLine> expected = linesOf(*whole);
+    const QList<PlacedLine> lines = linesOf(*laidOut);
+    QCOMPARE(lines.size(), expected.size());
+    const qreal pageHeight = laidOut->pageSize().height();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        PlacedLine line = lines[i];
+        // The last line of a page counts its trailing space, as the last
+        // line of a paragraph does: the only difference, unseen on the left.
+        const auto page = [pageHeight](const PlacedLine &placed) {
+            return int((placed.at.y() + placed.height / 2) / pageHeight);
+        };
+        const bool endsAPage = i + 1 < lines.size() && page(lines[i + 1]) != page(line);
+        if (endsAPage && line.text.endsWith(u' ') && line.width > expected[i].width
+            && line.width - expected[i].width < 6)
+            line.width = expected[i].width;
+        if (!(line == expected[i]))
+            QFAIL(qPrintable(QStringLiteral("line %1 \"%2\" at (%3, %4), width %5; expected \"%6\" at (%7, %8), width %9")
+                                     .arg(i)
+                                     .arg(line.text)
+                                     .arg(line.at.x())
+                                     .arg(line.at.y())
+                                     .arg(line.width)
+                                     .arg(expected[i].text)
+                                     .arg(expected[i].at.x())
+                                     .arg(expected[i].at.y())
+                                     .arg(expected[i].width)));
+    }
+    // The paragraph was cut: otherwise the test would say nothing.
+    QVERIFY(laidOut->blockCount() > whole->blockCount());
+}
 QTEST_MAIN(TstPrint)
 #include "tst_print.moc"

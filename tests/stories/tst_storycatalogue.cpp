@@ -58,6 +58,37 @@ private slots:
         QTEST(story.firstWords, "debut");
     }
 
+    // A story far longer than its start and its end is read by them alone,
+    // and says the same as if read whole: its author from its last author
+    // line, even behind formatting opened before the end, and its first words.
+    void longStoryReadByItsEnds_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::addColumn<QString>("auteur");
+        QTest::newRow("as exported") << QByteArray(" \\par\r\nTexte r\\'e9alis\\'e9 par Zo\\'e9}") << QStringLiteral("Zoé");
+        QTest::newRow("inside a group opened before the end")
+            << QByteArray("\\par la fin.}\\par {\\i Texte r\\'e9alis\\'e9 par \\u1042?lex}\\par }")
+            << QStringLiteral("Вlex");
+        QTest::newRow("no author line") << QByteArray("\\par Fin.}") << QString();
+        QTest::newRow("said inside a paragraph")
+            << QByteArray("\\par Il dit : Texte r\\'e9alis\\'e9 par moi.}") << QString();
+    }
+
+    void longStoryReadByItsEnds()
+    {
+        QFETCH(QByteArray, fin);
+        QByteArray rtf("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 "
+                       "Il \\'e9tait une fois un chat qui {\\b aimait} les histoires tr\\'e8s longues ");
+        // One paragraph of 3 MB, as the main window writes a long story; a
+        // bold group crosses the last paragraph mark but one.
+        while (rtf.size() < 3 * 1024 * 1024)
+            rtf += "et encore une phrase de plus pour allonger le r\\'e9cit ";
+        rtf += "{\\b ";
+        const SavedStory story = readSavedStory(ecrit(QStringLiteral("long.rtf"), rtf + fin, QDateTime::currentDateTime()));
+        QTEST(story.author, "auteur");
+        QCOMPARE(story.firstWords, QStringLiteral("Il était une fois un chat qui aimait les histoires très longues…"));
+    }
+
     void listsStoriesNewestFirst()
     {
         const QDateTime maintenant = QDateTime::currentDateTime();
