@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "draftstore.h"
 #include "fic_gestionfichiers.h"
+#include "filework.h"
 #include "frmsplash.h"
 #include "globals.h"
 #include "imagelist.h"
@@ -423,16 +424,22 @@ void Fablotin::demarrage()
     FinDeLigne = QStringLiteral("\r\n");
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
-    // A settings file that is missing or damaged gives the defaults: the
-    // program folder for everything, no library.
-    reglages = readClassSettings(CheminProgramme);
-    CheminTrames = templatesFolder(reglages, CheminProgramme);
-    // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
-
     afficheSplash();
 
-    Liste_Fichiers->addItems(listTemplates(CheminTrames));
+    // On a slow school server the splash goes on painting while the folders
+    // are read. Nothing else reads these members until the work is done.
+    QStringList trames;
+    runFileWork(this, QStringLiteral("Ouverture de Fablotin…"), [this, &trames] {
+        // A settings file that is missing or damaged gives the defaults: the
+        // program folder for everything, no library.
+        reglages = readClassSettings(CheminProgramme);
+        CheminTrames = templatesFolder(reglages, CheminProgramme);
+        // What a save cut short by a kill or a power cut left beside the stories.
+        Fic_GestionFichiers::Fn_NettoieTemporaires(storiesFolder(reglages, CheminProgramme));
+        trames = listTemplates(CheminTrames);
+    });
+
+    Liste_Fichiers->addItems(trames);
     if (Liste_Fichiers->count() == 0) {
         showMessage(QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
                                    "dossier du programme."),
@@ -497,7 +504,9 @@ void Fablotin::chargeTrame()
     const auto inutilisable = [this](const QString &pourquoi) {
         refuseTrame(pourquoi + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation);
     };
-    const TemplateFile fichier = readTemplateFile(CheminTrames + nom);
+    // On a slow school server the window goes on painting while it is read.
+    const TemplateFile fichier = runFileWork(this, QStringLiteral("Ouverture de la trame…"),
+                                             [this, &nom] { return readTemplateFile(CheminTrames + nom); });
     switch (fichier.error) {
     case TemplateFile::Error::CannotOpen:
         inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
@@ -698,9 +707,19 @@ void Fablotin::Btn_VersTTexte_Click()
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
     const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));
 
-    // Found again at each export: a network folder may have come or gone.
-    const QString dossier = storiesFolder(reglages, CheminProgramme);
-    const QString nom = Fic_GestionFichiers::Fn_NomUnique(dossier, storyFilePattern(Saisie_nomfic->text()));
+    // On a slow school server the window goes on painting while the story is
+    // written, and a second click meanwhile is not taken.
+    const QString modele = storyFilePattern(Saisie_nomfic->text());
+    QString dossier;
+    QString nom;
+    Fic_GestionFichiers::WriteResult ecrit;
+    runFileWork(this, QStringLiteral("Enregistrement du récit…"), [&] {
+        // Found again at each export: a network folder may have come or gone.
+        dossier = storiesFolder(reglages, CheminProgramme);
+        nom = Fic_GestionFichiers::Fn_NomUnique(dossier, modele);
+        if (!nom.isEmpty())
+            ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
+    });
     if (nom.isEmpty()) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
                                    "n'a été trouvé pour « %1 » dans le dossier « %2 ».")
@@ -708,7 +727,6 @@ void Fablotin::Btn_VersTTexte_Click()
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
-    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
     if (!ecrit.ok) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 » : %2.")
                         .arg(QDir::toNativeSeparators(dossier + nom), ecrit.reason),
