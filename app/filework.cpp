@@ -8,13 +8,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
-#include <memory>
+#include <thread>
 
 namespace {
 
@@ -92,17 +91,19 @@ QWidget *showSign(QWidget *window, const QString &progress)
 void runFileWork(QWidget *window, const QString &progress, const std::function<void()> &work)
 {
     const InputBlocker blocker;
+    QEventLoop loop;
+    // Joined, not only waited for: once it returns the thread is gone from
+    // the system, and a test may fork with no thread holding a lock.
     std::exception_ptr failure;
-    const std::unique_ptr<QThread> worker(QThread::create([&work, &failure] {
+    std::thread worker([&work, &failure, &loop] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
-    }));
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
 
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     // Over a window that a timer closes meanwhile (the splash), the sign goes with it.
     QPointer<QWidget> sign;
     bool signShown = false;
@@ -114,9 +115,8 @@ void runFileWork(QWidget *window, const QString &progress, const std::function<v
     });
     delay.start(fileWorkSignDelayMs);
 
-    worker->start();
     loop.exec();
-    worker->wait();
+    worker.join();
 
     if (signShown)
         QApplication::restoreOverrideCursor();
