@@ -69,8 +69,10 @@ std::optional<Correction> GrammarMarks::correctionAt(const QString &paragraph, q
 // Checks asked before the checker is ready wait in it.
 void GrammarMarks::send()
 {
+    // Asked once, before the walk: a checker that changed empties m_waiting.
+    GrammarProvider &checker = provider();
     for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
-        provider().check(it.key(), it.value());
+        checker.check(it.key(), it.value());
     m_waiting.clear();
 }
 

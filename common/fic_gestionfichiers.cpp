@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -50,7 +51,14 @@ bool nameTaken(const QString &path)
 {
     // Anything of that name counts, hidden files and folders included, so
     // that a new file never replaces one the pupil cannot see.
+#ifdef Q_OS_UNIX
+    // One question to the disk, which a slow network folder makes long; Qt
+    // asks twice about a name that is free.
+    struct stat etat {};
+    return ::lstat(QFile::encodeName(path).constData(), &etat) == 0;
+#else
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+#endif
 }
 
 QString fillMarks(const QString &pattern, const auto &nextDigit)
@@ -67,6 +75,7 @@ QString fillMarks(const QString &pattern, const auto &nextDigit)
 constexpr qsizetype longueurNomMax = 255;
 
 const QString disquePlein = QStringLiteral("le disque est plein");
+const QString refusLien = QStringLiteral("ce nom est celui d'un lien vers un autre fichier");
 
 // Why a write failed: from the error of the failing call where it tells,
 // otherwise from what the folder, the file and the disk show now.
@@ -243,6 +252,39 @@ bool abandonneDepuisLongtemps(int fd)
 }
 #endif
 
+// What a write needs to know of the file it replaces, asked once: on a slow
+// network folder each question to the disk is long.
+struct EtatCible {
+    bool existe = false;
+    bool lien = false;
+    bool dossier = false;
+    QFile::Permissions droits;
+};
+
+EtatCible regardeCible(const QFileInfo &cible)
+{
+#ifdef Q_OS_UNIX
+    // One question; Qt asks twice about a name that is free. The copy takes
+    // the permissions of the file's owner, group and others: those of this
+    // user alone are not the file's.
+    struct stat etat {};
+    if (::lstat(QFile::encodeName(cible.filePath()).constData(), &etat) != 0)
+        return {};
+    QFile::Permissions droits;
+    constexpr std::pair<mode_t, QFile::Permission> bits[] = {
+        {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IXUSR, QFile::ExeOwner},
+        {S_IRGRP, QFile::ReadGroup}, {S_IWGRP, QFile::WriteGroup}, {S_IXGRP, QFile::ExeGroup},
+        {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}, {S_IXOTH, QFile::ExeOther}};
+    for (const auto &[bit, droit] : bits) {
+        if ((etat.st_mode & bit) != 0)
+            droits |= droit;
+    }
+    return {true, S_ISLNK(etat.st_mode), S_ISDIR(etat.st_mode), droits};
+#else
+    return {cible.exists() || cible.isSymLink(), cible.isSymLink(), cible.isDir(), cible.permissions()};
+#endif
+}
+
 enum class Issue { Ecrit, Disparu, Echec };
 struct Tentative {
     Issue issue;
@@ -262,9 +304,10 @@ void abandonne(QFile &copie)
 }
 
 // One write through a new temporary copy in dossier, which then replaces chemin.
-Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QByteArray &contenu)
+Tentative ecritParCopie(const QFileInfo &cible, const EtatCible &etat, const QString &dossier,
+                        const QByteArray &contenu)
 {
-    const QFileInfo cible(chemin);
+    const QString chemin = cible.filePath();
     const qint64 taille = contenu.size();
 #ifdef Q_OS_UNIX
     const Descripteur dossierOuvert(ouvreDossier(dossier));
@@ -291,13 +334,15 @@ Tentative ecritParCopie(const QString &chemin, const QString &dossier, const QBy
     verrouille(copie.handle(), LOCK_EX);
     if (dossierTenu)
         ::flock(dossierOuvert.fd(), LOCK_UN);
-    if (!memeFichier(copie.handle(), nomCopie)) {
+    // With the folder held from before the copy was made until it was
+    // locked, no cleaning can have taken it: only without is it looked for.
+    if (!dossierTenu && !memeFichier(copie.handle(), nomCopie)) {
         copie.close();
         return {Issue::Disparu, {}};
     }
 #endif
-    if (cible.exists())
-        copie.setPermissions(cible.permissions());
+    if (etat.existe)
+        copie.setPermissions(etat.droits);
 
     // Every byte is written out, put on the disk and counted before the copy
     // may replace the file, so that a late failure leaves the old file.
@@ -369,24 +414,28 @@ qsizetype Fn_LongueurNom(const QString &Nom)
 
 QString Fn_RefusEcriture(const QString &Chemin)
 {
-    if (QFileInfo(Chemin).isSymLink())
-        return QStringLiteral("ce nom est celui d'un lien vers un autre fichier");
-    return {};
+    return Fn_RefusEcriture(QFileInfo(Chemin));
+}
+
+QString Fn_RefusEcriture(const QFileInfo &Cible)
+{
+    return Cible.isSymLink() ? refusLien : QString();
 }
 
 WriteResult Fn_EcritFichier(const QString &Chemin, const QByteArray &Contenu)
 {
-    if (QString refus = Fn_RefusEcriture(Chemin); !refus.isEmpty())
-        return {false, refus};
     const QFileInfo cible(Chemin);
-    if (cible.isDir() || (cible.exists() && !cible.isWritable()))
+    const EtatCible etat = regardeCible(cible);
+    if (etat.lien)
+        return {false, refusLien};
+    if (etat.dossier || (etat.existe && !cible.isWritable()))
         return {false, raisonEchec(Chemin, Contenu.size(), 0, QString())};
 
     const QString dossier = cible.absolutePath() + u'/';
     Fn_NettoieTemporaires(dossier);
     Tentative tentative{Issue::Disparu, {}};
     for (int essai = 0; essai < ecrituresEssayees && tentative.issue == Issue::Disparu; ++essai)
-        tentative = ecritParCopie(Chemin, dossier, Contenu);
+        tentative = ecritParCopie(cible, etat, dossier, Contenu);
     switch (tentative.issue) {
     case Issue::Ecrit:
         return {};

@@ -3,6 +3,8 @@
 #include <QString>
 #include <Qt>
 
+class QFileInfo;
+
 // File routines shared by the windows. Folders end in "/"; names are joined
 // to them by plain concatenation.
 namespace Fic_GestionFichiers {
@@ -30,6 +32,9 @@ struct WriteResult {
 // is a symbolic link would lead the write out of its folder. Empty when the
 // write may go ahead.
 QString Fn_RefusEcriture(const QString &Chemin);
+// The same for a file looked at already: what was found then is read, the
+// disk is not asked again.
+QString Fn_RefusEcriture(const QFileInfo &Cible);
 
 // Replaces the file Chemin by Contenu completely, or leaves the old file byte
 // for byte as it was and says why. Every write of the program goes through it.

@@ -6,6 +6,7 @@
 #include "draftstore.h"
 #include "editorfiles.h"
 #include "fic_gestionfichiers.h"
+#include "filework.h"
 #include "fontdialog.h"
 #include "globals.h"
 #include "printpreview.h"
@@ -49,6 +50,8 @@
 namespace {
 
 const QString captionDesign = QStringLiteral("Saisie/Modification de texte RTF");
+// What the window shows while a save is slow.
+const QString enregistrement = QStringLiteral("Enregistrement du récit…");
 
 // Design places and sizes are in twips; the window works in pixels.
 constexpr int twipsParPixel = 15;
@@ -440,20 +443,31 @@ bool TexteRTF_Edit::Sauvegarde()
     NomFichier = nomEnregistrement();
 
     const QString chemin = CheminDestination + NomFichier;
-    if (!peutEcrire(chemin) || !accepteRemplacement(chemin, {m_fichierOuvert, m_dernierEnregistre})) {
+    const QFileInfo cible = regarde(chemin);
+    if (!peutEcrire(cible) || !accepteRemplacement(cible, {m_fichierOuvert, m_dernierEnregistre})) {
         NomFichier = nomPrecedent;
         return false;
     }
 
     const QByteArray rtf = writeRtf(*Saisie_texte->document());
-    if (!ecritFichier(chemin, rtf)) {
+    // On a slow school server the window goes on painting while the file and
+    // its library copy are written, and a second click meanwhile is not taken.
+    Fic_GestionFichiers::WriteResult ecrit;
+    QString echec;
+    runFileWork(this, enregistrement, [&] {
+        ecrit = Fic_GestionFichiers::Fn_EcritFichier(chemin, rtf);
+        // The pupil's own file is saved: a library that is gone, locked or
+        // full costs only its copy, and the pupil is told.
+        if (ecrit.ok)
+            echec = copieEnBibliotheque(NomFichier, rtf);
+    });
+    if (!ecrit.ok) {
+        signaleEchec(chemin, ecrit.reason);
         NomFichier = nomPrecedent;
         return false;
     }
     m_dernierEnregistre = chemin;
-    // The pupil's own file is saved: a library that is gone, locked or full
-    // costs only its copy, and the pupil is told.
-    if (const QString echec = copieEnBibliotheque(NomFichier, rtf); !echec.isEmpty())
+    if (!echec.isEmpty())
         showMessage(QStringLiteral("Le texte est bien enregistré, mais ") + echec, MsgStyle::Exclamation,
                     titreMessage());
     return true;
@@ -490,13 +504,25 @@ QString TexteRTF_Edit::nomEnregistrement() const
     return Fic_GestionFichiers::Fn_NomSur(withRtfExtension(Commun::trimSpaces(Saisie_nomfic->text())));
 }
 
+// The file a save is about to write, looked at once while the window goes on
+// painting: the checks before the save read what was found.
+QFileInfo TexteRTF_Edit::regarde(const QString &chemin)
+{
+    return runFileWork(this, enregistrement, [&chemin] {
+        QFileInfo fichier(chemin);
+        // One look at the name: whether it is a link, what it is.
+        static_cast<void>(fichier.isSymLink());
+        return fichier;
+    });
+}
+
 // Nothing is written when one of the files may not be (a link out of its
 // folder): the pupil is told before any file changes.
-bool TexteRTF_Edit::peutEcrire(const QString &chemin)
+bool TexteRTF_Edit::peutEcrire(const QFileInfo &cible)
 {
-    const QString refus = Fic_GestionFichiers::Fn_RefusEcriture(chemin);
+    const QString refus = Fic_GestionFichiers::Fn_RefusEcriture(cible);
     if (!refus.isEmpty())
-        signaleEchec(chemin, refus);
+        signaleEchec(cible.filePath(), refus);
     return refus.isEmpty();
 }
 
@@ -516,9 +542,8 @@ bool TexteRTF_Edit::nomDonne()
 
 // A save may replace the editor's own files freely; any other story of that
 // name is replaced only if the pupil says so, and Enter keeps it.
-bool TexteRTF_Edit::accepteRemplacement(const QString &chemin, const QStringList &propres)
+bool TexteRTF_Edit::accepteRemplacement(const QFileInfo &fichier, const QStringList &propres)
 {
-    const QFileInfo fichier(chemin);
     if (!fichier.isFile())
         return true;
     for (const QString &propre : propres) {
@@ -718,12 +743,13 @@ void TexteRTF_Edit::enregistrePdf()
         return;
     const QString nom = pdfNameOf(nomEnregistrement());
     const QString chemin = CheminDestination + nom;
-    if (!peutEcrire(chemin))
+    const QFileInfo cible = regarde(chemin);
+    if (!peutEcrire(cible))
         return;
     // The PDF of the story this editor opened or saved is its own; another
     // story's is replaced only if the pupil says so.
     const auto pdfDe = [](const QString &rtf) { return rtf.isEmpty() ? QString() : pdfNameOf(rtf); };
-    if (!accepteRemplacement(chemin, {pdfDe(m_fichierOuvert), pdfDe(m_dernierEnregistre), m_dernierPdf}))
+    if (!accepteRemplacement(cible, {pdfDe(m_fichierOuvert), pdfDe(m_dernierEnregistre), m_dernierPdf}))
         return;
 
     // Its title is its name, whole, without ".pdf".

@@ -5,6 +5,7 @@
 #include "imagelist.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QMargins>
 #include <QString>
 #include <QStringList>
@@ -88,11 +89,13 @@ private:
     void enregistrePdf();
 
     QString nomEnregistrement() const;
-    bool peutEcrire(const QString &chemin);
+    QFileInfo regarde(const QString &chemin);
+    bool peutEcrire(const QFileInfo &cible);
     bool nomDonne();
-    bool accepteRemplacement(const QString &chemin, const QStringList &propres);
+    bool accepteRemplacement(const QFileInfo &fichier, const QStringList &propres);
     bool ecritFichier(const QString &chemin, const QByteArray &contenu);
     bool copieDemandee() const;
+    // Writes and tells nothing itself: a save runs it off the window's thread.
     QString copieEnBibliotheque(const QString &nom, const QByteArray &contenu) const;
     void signaleEchec(const QString &chemin, const QString &raison);
     QString titreMessage() const;

@@ -5,6 +5,7 @@
 #include "cp1252.h"
 #include "draftstore.h"
 #include "fic_gestionfichiers.h"
+#include "filework.h"
 #include "frmsplash.h"
 #include "globals.h"
 #include "imagelist.h"
@@ -474,16 +475,20 @@ void Fablotin::demarrage()
     setSharedStrings();
     if (!CheminProgramme.endsWith(u'/'))
         CheminProgramme += u'/';
-    // A settings file that is missing or damaged gives the defaults: the
-    // program folder for everything, no library.
-    reglages = readClassSettings(CheminProgramme);
-    const QString recits = storiesFolder(reglages, CheminProgramme);
-    // What a save cut short by a kill or a power cut left beside the stories.
-    Fic_GestionFichiers::Fn_NettoieTemporaires(recits);
-
     afficheSplash();
 
-    const DossiersDeDepart dossiers = dossiersDeDepart(reglages, CheminProgramme, recits);
+    // On a slow school server the splash goes on painting while the folders
+    // are read. Nothing else reads these members until the work is done.
+    DossiersDeDepart dossiers;
+    runFileWork(this, QStringLiteral("Ouverture de Fablotin…"), [this, &dossiers] {
+        // A settings file that is missing or damaged gives the defaults: the
+        // program folder for everything, no library.
+        reglages = readClassSettings(CheminProgramme);
+        const QString recits = storiesFolder(reglages, CheminProgramme);
+        // What a save cut short by a kill or a power cut left beside the stories.
+        Fic_GestionFichiers::Fn_NettoieTemporaires(recits);
+        dossiers = dossiersDeDepart(reglages, CheminProgramme, recits);
+    });
     CheminTrames = dossiers.trames;
     Liste_Fichiers->addItems(dossiers.nomsTrames);
     if (Liste_Fichiers->count() == 0) {
@@ -554,7 +559,9 @@ void Fablotin::chargeTrame()
     const auto inutilisable = [this](const QString &pourquoi) {
         refuseTrame(pourquoi + QStringLiteral("\nElle ne peut pas être utilisée."), MsgStyle::Exclamation);
     };
-    const TemplateFile fichier = readTemplateFile(CheminTrames + nom);
+    // On a slow school server the window goes on painting while it is read.
+    const TemplateFile fichier = runFileWork(this, QStringLiteral("Ouverture de la trame…"),
+                                             [this, &nom] { return readTemplateFile(CheminTrames + nom); });
     switch (fichier.error) {
     case TemplateFile::Error::CannotOpen:
         inutilisable(QStringLiteral("La trame de récit « %1 » ne peut pas être ouverte.").arg(nom));
@@ -755,9 +762,19 @@ void Fablotin::Btn_VersTTexte_Click()
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
     const QByteArray document = Cp1252::encode(storyDocument(textes, Saisie_nomfic->text()));
 
-    // Found again at each export: a network folder may have come or gone.
-    const QString dossier = storiesFolder(reglages, CheminProgramme);
-    const QString nom = Fic_GestionFichiers::Fn_NomUnique(dossier, storyFilePattern(Saisie_nomfic->text()));
+    // On a slow school server the window goes on painting while the story is
+    // written, and a second click meanwhile is not taken.
+    const QString modele = storyFilePattern(Saisie_nomfic->text());
+    QString dossier;
+    QString nom;
+    Fic_GestionFichiers::WriteResult ecrit;
+    runFileWork(this, QStringLiteral("Enregistrement du récit…"), [&] {
+        // Found again at each export: a network folder may have come or gone.
+        dossier = storiesFolder(reglages, CheminProgramme);
+        nom = Fic_GestionFichiers::Fn_NomUnique(dossier, modele);
+        if (!nom.isEmpty())
+            ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
+    });
     if (nom.isEmpty()) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré : aucun nom de fichier libre "
                                    "n'a été trouvé pour « %1 » dans le dossier « %2 ».")
@@ -765,7 +782,6 @@ void Fablotin::Btn_VersTTexte_Click()
                     MsgStyle::Exclamation, windowTitle());
         return;
     }
-    const Fic_GestionFichiers::WriteResult ecrit = Fic_GestionFichiers::Fn_EcritFichier(dossier + nom, document);
     if (!ecrit.ok) {
         showMessage(QStringLiteral("Le récit n'a pas pu être enregistré dans le fichier « %1 » : %2.")
                         .arg(QDir::toNativeSeparators(dossier + nom), ecrit.reason),

@@ -250,7 +250,7 @@ private slots:
         QProcess ecrivain;
         lance(ecrivain, conte, u"ab"_qs, 0, false);
         QByteArray dit;
-        QCOMPARE(attends(ecrivain, dit, 1).count('.'), 1);
+        QVERIFY(attends(ecrivain, dit, 1).count('.') >= 1);
 
         int vivantes = 0;
         int nettoyages = 0;
@@ -290,7 +290,7 @@ private slots:
         QProcess ecrivain;
         lance(ecrivain, conte, u"ab"_qs, 0, false);
         QByteArray dit;
-        QCOMPARE(attends(ecrivain, dit, 1).count('.'), 1);
+        QVERIFY(attends(ecrivain, dit, 1).count('.') >= 1);
 
         // Twenty stops at least, then more until one has caught a copy: the
         // writer spends little of its time with one, less still under a

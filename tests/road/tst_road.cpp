@@ -6,6 +6,7 @@
 #include "fakeservices.h"
 #include "fontchooser.h"
 #include "globals.h"
+#include "modalwait.h"
 #include "rtfreader.h"
 #include "testdrafts.h"
 #include "texterrtf_edit.h"
@@ -51,8 +52,8 @@ public:
 // Runs what the pupil does in the editor once the main window shows it modally.
 void atTheEditor(const std::function<void(TexteRTF_Edit &)> &pupil)
 {
-    QTimer::singleShot(0, [pupil] {
-        auto *editor = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
+    onceModalShows([pupil](QWidget &modal) {
+        auto *editor = qobject_cast<TexteRTF_Edit *>(&modal);
         QVERIFY(editor);
         pupil(*editor);
         // A check that failed midway must not leave the test waiting on the editor.

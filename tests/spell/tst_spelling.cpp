@@ -9,6 +9,7 @@
 #include "frenchspeller.h"
 #include "fakespeller.h"
 #include "globals.h"
+#include "modalwait.h"
 #include "dictionaryspeller.h"
 #include "spellchecker.h"
 #include "testdrafts.h"
@@ -339,8 +340,8 @@ private slots:
         QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
         type(main->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Kévinou Brakmar"));
         QStringList inTheEditor;
-        QTimer::singleShot(0, [&] {
-            auto *editor = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
+        onceModalShows([&](QWidget &modal) {
+            auto *editor = qobject_cast<TexteRTF_Edit *>(&modal);
             QVERIFY(editor);
             settle();
             inTheEditor = underlined(editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"))->document());
@@ -605,8 +606,8 @@ private:
         answer(text, QStringLiteral("Un ecole dans le chatau."));
         QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_Suivant")), Qt::LeftButton);
         type(main->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic")), QStringLiteral("Léa"));
-        QTimer::singleShot(0, [] {
-            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        onceModalShows([](QWidget &modal) {
+            if (auto *editor = qobject_cast<QDialog *>(&modal))
                 editor->done(QDialog::Rejected);
         });
         QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);

@@ -25,3 +25,11 @@ fablotin_add_test(tst_templatecheck
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_templatecheck.cpp ${CMAKE_CURRENT_LIST_DIR}/tube.h
     LIBS story common
     LABELS story teacher)
+# The program folder on a slow school server, met in a child with the
+# file-system shim, which slows and counts every file call there.
+fablotin_add_test(tst_dossierlent
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dossierlent.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    LIBS story editor splash common spell app
+    LABELS story)
+target_compile_definitions(tst_dossierlent PRIVATE FSSHIM="$<TARGET_FILE:fsshim>")
+add_dependencies(tst_dossierlent fsshim)

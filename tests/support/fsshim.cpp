@@ -5,7 +5,12 @@
 // FABLOTIN_LECTURE_SEULE naming a folder (absolute, without ".."), that folder
 // and all it holds behave as on a disk mounted read-only, whoever runs the
 // program, root included: opening a file there to write or create it, making
-// a folder, renaming or removing fail with EROFS.
+// a folder, renaming or removing fail with EROFS. With FABLOTIN_LENT naming a
+// folder, every file call on a path there (or on a file opened there) first
+// waits FABLOTIN_LENT_MS milliseconds, as on a struggling school server, and
+// is noted in the journal as "lent <kind> <path>": open, stat, list, lock,
+// sync, rename, remove, mkdir, link, chmod, realpath, readlink, statvfs. Reads
+// and writes of an open file are neither slowed nor noted.
 // Built without the sanitizers, which would insist on coming first.
 #undef _FORTIFY_SOURCE
 #include <cerrno>
@@ -17,9 +22,13 @@
 #include <climits>
 #include <string>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -67,26 +76,61 @@ std::string absolu(int dossier, const char *chemin)
         if (::getcwd(base, sizeof base) == nullptr)
             return chemin;
     } else {
+        static const auto litLien = suivante<ssize_t (*)(const char *, char *, size_t)>("readlink");
         const std::string lien = "/proc/self/fd/" + std::to_string(dossier);
-        if (::readlink(lien.c_str(), base, sizeof base - 1) < 0)
+        if (litLien(lien.c_str(), base, sizeof base - 1) < 0)
             return chemin;
     }
-    return std::string(base) + '/' + chemin;
+    return chemin[0] == '\0' ? std::string(base) : std::string(base) + '/' + chemin;
 }
 
-// True when the path lies in the folder named by FABLOTIN_LECTURE_SEULE, the
-// folder itself included.
-bool enLectureSeule(int dossier, const char *chemin)
+// True when the path lies in the folder named by the environment variable
+// nomVariable (absolute, without ".."), the folder itself included.
+bool sousDossier(const char *nomVariable, const std::string &vise)
 {
-    const char *variable = std::getenv("FABLOTIN_LECTURE_SEULE");
+    const char *variable = std::getenv(nomVariable);
     if (variable == nullptr || variable[0] == '\0')
         return false;
-    std::string protege(variable);
-    while (protege.size() > 1 && protege.back() == '/')
-        protege.pop_back();
+    std::string dossier(variable);
+    while (dossier.size() > 1 && dossier.back() == '/')
+        dossier.pop_back();
+    return vise.compare(0, dossier.size(), dossier) == 0
+           && (vise.size() == dossier.size() || vise[dossier.size()] == '/');
+}
+
+bool enLectureSeule(int dossier, const char *chemin)
+{
+    return sousDossier("FABLOTIN_LECTURE_SEULE", absolu(dossier, chemin));
+}
+
+// ---- The slow folder ----
+
+// A call of that kind on the path: slowed and noted when the path lies in the
+// slow folder. errno is left as the caller had it.
+void lent(const char *genre, int dossier, const char *chemin)
+{
+    if (std::getenv("FABLOTIN_LENT") == nullptr || chemin == nullptr)
+        return;
+    const int erreur = errno;
     const std::string vise = absolu(dossier, chemin);
-    return vise.compare(0, protege.size(), protege) == 0
-           && (vise.size() == protege.size() || vise[protege.size()] == '/');
+    if (sousDossier("FABLOTIN_LENT", vise)) {
+        note(("lent " + std::string(genre) + ' ' + vise + '\n').c_str());
+        const char *attente = std::getenv("FABLOTIN_LENT_MS");
+        const long ms = attente == nullptr ? 0 : std::strtol(attente, nullptr, 10);
+        if (ms > 0) {
+            timespec pause{ms / 1000, (ms % 1000) * 1000000};
+            while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    errno = erreur;
+}
+
+// The same for a call on an open file, known by the path it was opened at.
+void lentFd(const char *genre, int fd)
+{
+    if (std::getenv("FABLOTIN_LENT") != nullptr && fd >= 0)
+        lent(genre, fd, "");
 }
 
 // EROFS, as a read-only disk answers a change under the folder.
@@ -109,6 +153,7 @@ bool ecrit(int flags)
 template <typename Fonction, typename... Debut>
 int ouvre(const char *nom, int dossier, const char *chemin, int flags, mode_t mode, Debut... debut)
 {
+    lent("open", dossier, chemin);
     if (ecrit(flags) && refuse(dossier, chemin))
         return -1;
     if (sansNom(flags)) {
@@ -162,6 +207,7 @@ int openat64(int dossier, const char *chemin, int flags, ...)
 int rename(const char *ancien, const char *nouveau) noexcept
 {
     static const auto reelle = suivante<decltype(&rename)>("rename");
+    lent("rename", AT_FDCWD, nouveau);
     if (refuse(AT_FDCWD, ancien) || refuse(AT_FDCWD, nouveau))
         return -1;
     const int resultat = reelle(ancien, nouveau);
@@ -173,6 +219,7 @@ int rename(const char *ancien, const char *nouveau) noexcept
 int renameat(int dossierAncien, const char *ancien, int dossierNouveau, const char *nouveau) noexcept
 {
     static const auto reelle = suivante<decltype(&renameat)>("renameat");
+    lent("rename", dossierNouveau, nouveau);
     if (refuse(dossierAncien, ancien) || refuse(dossierNouveau, nouveau))
         return -1;
     return reelle(dossierAncien, ancien, dossierNouveau, nouveau);
@@ -182,6 +229,7 @@ int renameat2(int dossierAncien, const char *ancien, int dossierNouveau, const c
               unsigned int options) noexcept
 {
     static const auto reelle = suivante<decltype(&renameat2)>("renameat2");
+    lent("rename", dossierNouveau, nouveau);
     if (refuse(dossierAncien, ancien) || refuse(dossierNouveau, nouveau))
         return -1;
     return reelle(dossierAncien, ancien, dossierNouveau, nouveau, options);
@@ -190,41 +238,199 @@ int renameat2(int dossierAncien, const char *ancien, int dossierNouveau, const c
 int mkdir(const char *chemin, mode_t mode) noexcept
 {
     static const auto reelle = suivante<decltype(&mkdir)>("mkdir");
+    lent("mkdir", AT_FDCWD, chemin);
     return refuse(AT_FDCWD, chemin) ? -1 : reelle(chemin, mode);
 }
 
 int mkdirat(int dossier, const char *chemin, mode_t mode) noexcept
 {
     static const auto reelle = suivante<decltype(&mkdirat)>("mkdirat");
+    lent("mkdir", dossier, chemin);
     return refuse(dossier, chemin) ? -1 : reelle(dossier, chemin, mode);
 }
 
 int unlink(const char *chemin) noexcept
 {
     static const auto reelle = suivante<decltype(&unlink)>("unlink");
+    lent("remove", AT_FDCWD, chemin);
     return refuse(AT_FDCWD, chemin) ? -1 : reelle(chemin);
 }
 
 int unlinkat(int dossier, const char *chemin, int options) noexcept
 {
     static const auto reelle = suivante<decltype(&unlinkat)>("unlinkat");
+    lent("remove", dossier, chemin);
     return refuse(dossier, chemin) ? -1 : reelle(dossier, chemin, options);
 }
 
 int linkat(int dossierAncien, const char *ancien, int dossierNouveau, const char *nouveau, int options) noexcept
 {
     static const auto reelle = suivante<decltype(&linkat)>("linkat");
+    lent("link", dossierNouveau, nouveau);
     return refuse(dossierNouveau, nouveau) ? -1 : reelle(dossierAncien, ancien, dossierNouveau, nouveau, options);
 }
 
 int fsync(int fd)
 {
     static const auto reelle = suivante<decltype(&fsync)>("fsync");
+    static const auto etatFd = suivante<int (*)(int, struct stat *)>("fstat");
+    lentFd("sync", fd);
     const int resultat = reelle(fd);
     struct stat etat {};
-    if (resultat == 0 && ::fstat(fd, &etat) == 0 && S_ISDIR(etat.st_mode))
+    if (resultat == 0 && etatFd(fd, &etat) == 0 && S_ISDIR(etat.st_mode))
         note("fsync dossier\n");
     return resultat;
+}
+
+// ---- Calls that only the slow folder watches ----
+
+int fdatasync(int fd)
+{
+    static const auto reelle = suivante<decltype(&fdatasync)>("fdatasync");
+    lentFd("sync", fd);
+    return reelle(fd);
+}
+
+int flock(int fd, int operation) noexcept
+{
+    static const auto reelle = suivante<decltype(&flock)>("flock");
+    // Releasing a lock is told to the server too, but costs no wait for its answer.
+    if ((operation & LOCK_UN) == 0)
+        lentFd("lock", fd);
+    return reelle(fd, operation);
+}
+
+int stat(const char *chemin, struct stat *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&stat)>("stat");
+    lent("stat", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
+}
+
+int stat64(const char *chemin, struct stat64 *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&stat64)>("stat64");
+    lent("stat", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
+}
+
+int lstat(const char *chemin, struct stat *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&lstat)>("lstat");
+    lent("stat", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
+}
+
+int lstat64(const char *chemin, struct stat64 *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&lstat64)>("lstat64");
+    lent("stat", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
+}
+
+int fstat(int fd, struct stat *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&fstat)>("fstat");
+    lentFd("stat", fd);
+    return reelle(fd, etat);
+}
+
+int fstat64(int fd, struct stat64 *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&fstat64)>("fstat64");
+    lentFd("stat", fd);
+    return reelle(fd, etat);
+}
+
+int fstatat(int dossier, const char *chemin, struct stat *etat, int options) noexcept
+{
+    static const auto reelle = suivante<decltype(&fstatat)>("fstatat");
+    lent("stat", dossier, chemin);
+    return reelle(dossier, chemin, etat, options);
+}
+
+int fstatat64(int dossier, const char *chemin, struct stat64 *etat, int options) noexcept
+{
+    static const auto reelle = suivante<decltype(&fstatat64)>("fstatat64");
+    lent("stat", dossier, chemin);
+    return reelle(dossier, chemin, etat, options);
+}
+
+int statx(int dossier, const char *chemin, int options, unsigned int masque, struct statx *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&statx)>("statx");
+    lent("stat", dossier, chemin);
+    return reelle(dossier, chemin, options, masque, etat);
+}
+
+int access(const char *chemin, int mode) noexcept
+{
+    static const auto reelle = suivante<decltype(&access)>("access");
+    lent("stat", AT_FDCWD, chemin);
+    return reelle(chemin, mode);
+}
+
+int faccessat(int dossier, const char *chemin, int mode, int options) noexcept
+{
+    static const auto reelle = suivante<decltype(&faccessat)>("faccessat");
+    lent("stat", dossier, chemin);
+    return reelle(dossier, chemin, mode, options);
+}
+
+ssize_t readlink(const char *chemin, char *tampon, size_t taille) noexcept
+{
+    static const auto reelle = suivante<decltype(&readlink)>("readlink");
+    lent("readlink", AT_FDCWD, chemin);
+    return reelle(chemin, tampon, taille);
+}
+
+char *realpath(const char *chemin, char *resolu) noexcept
+{
+    static const auto reelle = suivante<decltype(&realpath)>("realpath");
+    lent("realpath", AT_FDCWD, chemin);
+    return reelle(chemin, resolu);
+}
+
+DIR *opendir(const char *chemin)
+{
+    static const auto reelle = suivante<decltype(&opendir)>("opendir");
+    lent("list", AT_FDCWD, chemin);
+    return reelle(chemin);
+}
+
+int chmod(const char *chemin, mode_t mode) noexcept
+{
+    static const auto reelle = suivante<decltype(&chmod)>("chmod");
+    lent("chmod", AT_FDCWD, chemin);
+    return reelle(chemin, mode);
+}
+
+int fchmod(int fd, mode_t mode) noexcept
+{
+    static const auto reelle = suivante<decltype(&fchmod)>("fchmod");
+    lentFd("chmod", fd);
+    return reelle(fd, mode);
+}
+
+int link(const char *ancien, const char *nouveau) noexcept
+{
+    static const auto reelle = suivante<decltype(&link)>("link");
+    lent("link", AT_FDCWD, nouveau);
+    return reelle(ancien, nouveau);
+}
+
+int statvfs(const char *chemin, struct statvfs *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&statvfs)>("statvfs");
+    lent("statvfs", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
+}
+
+int statvfs64(const char *chemin, struct statvfs64 *etat) noexcept
+{
+    static const auto reelle = suivante<decltype(&statvfs64)>("statvfs64");
+    lent("statvfs", AT_FDCWD, chemin);
+    return reelle(chemin, etat);
 }
 
 } // extern "C"
