@@ -115,26 +115,30 @@ private slots:
     {
         QTest::addColumn<QString>("appels");
         QTest::addColumn<QString>("signe");
-        // The settings: fablotin.ini looked at, opened and read (4). The
+        // The settings: fablotin.ini looked at, found an ordinary file before
+        // it is opened, opened and read (5). The
         // stories folder found writable by a trial file (folder looked at,
         // opened, trial file made and removed: 4). What killed saves left
         // there, one listing (1). The templates, one listing (1). The first
         // template, opened and read (4).
-        QTest::newRow("start") << u"list 2, open 4, remove 1, stat 7"_qs << u"Ouverture de Fablotin…"_qs;
+        QTest::newRow("start") << u"list 2, open 4, remove 1, stat 8"_qs << u"Ouverture de Fablotin…"_qs;
         // The stories folder found writable again (4). A free name, one look
         // (1). The write: the name looked at (1), leftovers listed (1), the
         // folder opened and locked while the copy is made and locked (4),
         // the copy's bytes written, put on the disk and counted (3), the
         // copy renamed over the name and the rename put on the disk (2).
-        // The editor opening the story: looked at, opened and read (7).
-        QTest::newRow("Terminer") << u"list 1, lock 2, open 6, remove 1, rename 1, stat 10, sync 2"_qs
+        // The editor opening the story: looked at, its size checked before
+        // it is read, opened and read (8).
+        QTest::newRow("Terminer") << u"list 1, lock 2, open 6, remove 1, rename 1, stat 11, sync 2"_qs
                                   << u"Enregistrement du récit…"_qs;
         // The name looked at before the pupil may be asked to replace a
         // file (1). The write over the story: as above, the name looked at
         // and found writable (2), the copy given the story's permissions
-        // (1). The library copy, a new file there: as the write of Terminer (11).
+        // (1). The library, found where the class settings put it and not
+        // the bare folder of a share that is gone (2). The library copy, a
+        // new file there: as the write of Terminer (11).
         QTest::newRow("save with library copy")
-                << u"chmod 1, list 2, lock 4, open 4, rename 2, stat 8, sync 4"_qs << u"Enregistrement du récit…"_qs;
+                << u"chmod 1, list 2, lock 4, open 4, realpath 1, rename 2, stat 9, sync 4"_qs << u"Enregistrement du récit…"_qs;
     }
 
     void slowFolderAction()
