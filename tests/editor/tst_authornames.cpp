@@ -88,11 +88,14 @@ public:
 
         Seen seen;
         // Owned here, so that an editor that never opened leaves no call behind.
+        // It watches for the editor: the export's file work lets events run
+        // before the editor shows.
         QTimer atTheEditor;
-        atTheEditor.setSingleShot(true);
-        QObject::connect(&atTheEditor, &QTimer::timeout, [&seen] {
+        QObject::connect(&atTheEditor, &QTimer::timeout, [&seen, &atTheEditor] {
             auto *editor = qobject_cast<TexteRTF_Edit *>(QApplication::activeModalWidget());
-            QVERIFY(editor);
+            if (!editor || !editor->isVisible())
+                return;
+            atTheEditor.stop();
             auto *area = editor->findChild<QTextEdit *>(QStringLiteral("Saisie_texte"));
             const auto *library = editor->findChild<QCheckBox *>(QStringLiteral("Coche_CopieBibliothèque"));
             seen = {editor->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic"))->text(),
@@ -103,7 +106,7 @@ public:
             if (editor->isVisible())
                 editor->done(QDialog::Rejected);
         });
-        atTheEditor.start(0);
+        atTheEditor.start(5);
         QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("Btn_VersTTexte")), Qt::LeftButton);
         return seen;
     }
