@@ -1301,7 +1301,7 @@ void TstEditor::fileThatIsNotRtfOpensEmpty_data()
         << QStringLiteral("Ce fichier RTF est incomplet : aucun texte n'a pu y être lu.");
     // Past the bound, refused whole rather than read for minutes.
     QByteArray huge("{\\rtf1\\ansi Il \xe9tait une fois ");
-    huge.append(33 * 1024 * 1024 - huge.size() - 1, 'a').append('}');
+    huge.append(qsizetype(33) * 1024 * 1024 - huge.size() - 1, 'a').append('}');
     QTest::newRow("a story far too big") << huge << QString()
                                          << QStringLiteral("Le fichier est trop gros (33 Mo, pour 32 Mo au plus).");
 }

@@ -81,7 +81,7 @@ private slots:
                        "Il \\'e9tait une fois un chat qui {\\b aimait} les histoires tr\\'e8s longues ");
         // One paragraph of 3 MB, as the main window writes a long story; a
         // bold group crosses the last paragraph mark but one.
-        while (rtf.size() < 3 * 1024 * 1024)
+        while (rtf.size() < qsizetype(3) * 1024 * 1024)
             rtf += "et encore une phrase de plus pour allonger le r\\'e9cit ";
         rtf += "{\\b ";
         const SavedStory story = readSavedStory(ecrit(QStringLiteral("long.rtf"), rtf + fin, QDateTime::currentDateTime()));
