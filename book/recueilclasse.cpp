@@ -1,6 +1,7 @@
 #include "recueilclasse.h"
 
 #include "classbook.h"
+#include "filework.h"
 #include "globals.h"
 #include "savefilequestion.h"
 #include "services.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -30,6 +30,7 @@ namespace {
 
 const QString titreFenetre = QStringLiteral("Recueil de la classe");
 const QString titreParDefaut = QStringLiteral("Recueil de la classe");
+const QString lectureRecits = QStringLiteral("Lecture des récits…");
 
 // "1 récit", "3 récits": in French 0 and 1 take the singular.
 QString compte(qsizetype nombre, const QString &nom)
@@ -48,18 +49,24 @@ bool dossierExiste(const QString &dossier)
 } // namespace
 
 RecueilClasse::RecueilClasse(const ClassSettings &settings, const QString &programFolder, QWidget *parent)
-    : QDialog(parent), m_dossierRecits(storiesFolder(settings, programFolder))
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("RecueilClasse"));
     setWindowTitle(titreFenetre);
     setAccessibleName(titreFenetre);
-    // The library when there is one, else the stories folder.
-    if (dossierExiste(settings.dossierBibliotheque)
-        && QFileInfo(settings.dossierBibliotheque) != QFileInfo(m_dossierRecits))
-        m_dossierBibliotheque = settings.dossierBibliotheque;
-    else if (!settings.dossierBibliotheque.isEmpty() && !dossierExiste(settings.dossierBibliotheque))
-        m_bibliothequeIntrouvable = QStringLiteral("La bibliothèque %1 est introuvable. ")
-                                            .arg(QDir::toNativeSeparators(settings.dossierBibliotheque));
+    // The folders looked at and the stories read while the windows go on
+    // painting, as on a slow school server. The library when there is one,
+    // else the stories folder.
+    const QList<SavedStory> recits = runFileWork(this, lectureRecits, [this, &settings, &programFolder] {
+        m_dossierRecits = storiesFolder(settings, programFolder);
+        if (dossierExiste(settings.dossierBibliotheque)
+            && QFileInfo(settings.dossierBibliotheque) != QFileInfo(m_dossierRecits))
+            m_dossierBibliotheque = settings.dossierBibliotheque;
+        else if (!settings.dossierBibliotheque.isEmpty() && !dossierExiste(settings.dossierBibliotheque))
+            m_bibliothequeIntrouvable = QStringLiteral("La bibliothèque %1 est introuvable. ")
+                                                .arg(QDir::toNativeSeparators(settings.dossierBibliotheque));
+        return listStories(m_dossierBibliotheque.isEmpty() ? m_dossierRecits : m_dossierBibliotheque);
+    });
 
     auto *colonne = new QVBoxLayout(this);
     setupSource();
@@ -67,7 +74,7 @@ RecueilClasse::RecueilClasse(const ClassSettings &settings, const QString &progr
     setupBook();
     setupButtons();
     resize(760, 560);
-    afficheDossier(m_dossierBibliotheque.isEmpty() ? m_dossierRecits : m_dossierBibliotheque);
+    montreRecits(m_dossierBibliotheque.isEmpty() ? m_dossierRecits : m_dossierBibliotheque, recits);
     colonne->activate();
 }
 
@@ -190,12 +197,17 @@ void RecueilClasse::setupButtons()
     static_cast<QVBoxLayout *>(layout())->addLayout(ligne);
 }
 
-// Every story of the folder, ticked, by title in alphabetical order: the
-// teacher unticks and moves what the book should not hold as it is.
 void RecueilClasse::afficheDossier(const QString &dossier)
 {
+    // Each story's file is read for its line: the window goes on painting.
+    montreRecits(dossier, runFileWork(this, lectureRecits, [&dossier] { return listStories(dossier); }));
+}
+
+// Every story of the folder, ticked, by title in alphabetical order: the
+// teacher unticks and moves what the book should not hold as it is.
+void RecueilClasse::montreRecits(const QString &dossier, QList<SavedStory> recits)
+{
     m_dossier = dossier;
-    QList<SavedStory> recits = listStories(dossier);
     QCollator ordre{QLocale(QLocale::French, QLocale::France)};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
     ordre.setNumericMode(true);
@@ -303,11 +315,11 @@ void RecueilClasse::creePdf()
     if (!chemin.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         chemin += QStringLiteral(".pdf");
 
-    // 3. The book, written whole or not at all.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ClassBookWrite ecrit =
-            writeClassBook(chemin, {titre, m_classe->text().trimmed(), QDate::currentDate(), choisis});
-    QGuiApplication::restoreOverrideCursor();
+    // 3. The book, written whole or not at all. Every story is read again for
+    // it: on a slow school server the window goes on painting meanwhile.
+    const ClassBook contenu{titre, m_classe->text().trimmed(), QDate::currentDate(), choisis};
+    const ClassBookWrite ecrit = runFileWork(this, QStringLiteral("Création du recueil…"),
+                                             [&chemin, &contenu] { return writeClassBook(chemin, contenu); });
 
     // 4. What became of it.
     const QString natif = QDir::toNativeSeparators(chemin);

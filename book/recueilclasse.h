@@ -36,6 +36,7 @@ private:
     void setupButtons();
 
     void afficheDossier(const QString &dossier);
+    void montreRecits(const QString &dossier, QList<SavedStory> recits);
     void deplace(int ecart);
     void actualiseBoutons();
     void creePdf();

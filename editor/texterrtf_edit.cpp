@@ -45,6 +45,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace {
@@ -277,9 +278,20 @@ void TexteRTF_Edit::Load()
             !CheminBibliotheque.isEmpty()
             && Script::Fn_LitCle(QStringLiteral("[COPIE_BIBLIOTHEQUE]"), ScriptParametres) == u"1");
 
-    if (Fic_GestionFichiers::Fn_FichierExiste(CheminDestination + NomFichier)) {
-        m_fichierOuvert = CheminDestination + NomFichier;
-        chargeFichier(m_fichierOuvert);
+    // A story named is looked for and read in one go, while the window goes
+    // on painting (shown or not yet), as on a slow school server.
+    const QString chemin = CheminDestination + NomFichier;
+    const std::optional<StoryFileBytes> lu =
+            NomFichier.isEmpty() ? std::nullopt
+                                 : runFileWork(this, QStringLiteral("Ouverture du récit…"),
+                                               [&chemin]() -> std::optional<StoryFileBytes> {
+                                                   if (!Fic_GestionFichiers::Fn_FichierExiste(chemin))
+                                                       return std::nullopt;
+                                                   return readStoryFile(chemin);
+                                               });
+    if (lu) {
+        m_fichierOuvert = chemin;
+        chargeFichier(*lu);
     } else if (NomFichier.isEmpty()) {
         QRandomGenerator hasard(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
         NomFichier = madeUpFileName(prefixe, QDateTime::currentDateTime(),
@@ -359,12 +371,11 @@ bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TexteRTF_Edit::chargeFichier(const QString &chemin)
+// A file too big for a story was not read at all: reading 200 MB took
+// minutes and gigabytes, and showed only its last line.
+void TexteRTF_Edit::chargeFichier(const StoryFileBytes &fichier)
 {
     QTextDocument *document = Saisie_texte->document();
-    // A file too big for a story is not read at all: reading 200 MB took
-    // minutes and gigabytes, and showed only its last line.
-    const StoryFileBytes fichier = readStoryFile(chemin);
     if (!fichier.refusal.isEmpty()) {
         document->clear();
         showMessage(QStringLiteral("Le fichier « %1 » ne peut pas être ouvert comme texte.").arg(NomFichier) + FinDeLigne

@@ -21,6 +21,7 @@ class QTextEdit;
 class DraftTimer;
 class QToolBar;
 class ReadAloud;
+struct StoryFileBytes;
 class WritingAids;
 
 // The story editor: a small word processor over one RTF file. It takes its
@@ -69,7 +70,7 @@ private:
     void Load();
     void ajusteAuCadre(const QMargins &cadre);
     void placeOutils();
-    void chargeFichier(const QString &chemin);
+    void chargeFichier(const StoryFileBytes &fichier);
     void Unload();
     void setupBrouillon();
 

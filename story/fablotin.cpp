@@ -799,8 +799,13 @@ void Fablotin::Btn_VersTTexte_Click()
 // the editor as after an export: saved again, it keeps its name.
 void Fablotin::Btn_OuvrirRecit_Click()
 {
-    const QString dossier = storiesFolder(reglages, CheminProgramme);
-    const QList<SavedStory> recits = listStories(dossier);
+    // The folder found writable, then each story's file read for its line:
+    // on a slow school server the window goes on painting meanwhile.
+    QString dossier;
+    const QList<SavedStory> recits = runFileWork(this, QStringLiteral("Lecture des récits…"), [this, &dossier] {
+        dossier = storiesFolder(reglages, CheminProgramme);
+        return listStories(dossier);
+    });
     if (recits.isEmpty()) {
         showMessage(QStringLiteral("Aucun récit n'a encore été enregistré."), MsgStyle::Information, windowTitle());
         return;

@@ -2,10 +2,11 @@
 #include "cp1252.h"
 #include "editeurtrame.h"
 #include "espaceenseignant.h"
+#include "fakesavefile.h"
 #include "fakeservices.h"
 #include "fenetre.h"
 #include "folderchooser.h"
-#include "savefilequestion.h"
+#include "modalwait.h"
 #include "testdrafts.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -41,23 +41,6 @@ public:
     }
     QStringList answers;
     QStringList titles;
-};
-
-// Stands in for the save dialog: answers with one path.
-class FakeSaveFile final : public SaveFileQuestion
-{
-public:
-    explicit FakeSaveFile(QString chemin)
-        : answer(std::move(chemin))
-    {
-        setSaveFileQuestion(this);
-    }
-    ~FakeSaveFile() override { setSaveFileQuestion(nullptr); }
-    FakeSaveFile(const FakeSaveFile &) = delete;
-    FakeSaveFile &operator=(const FakeSaveFile &) = delete;
-
-    QString ask(QWidget *, const QString &, const QString &, const QString &) override { return answer; }
-    QString answer;
 };
 
 void ecrit(const QString &chemin, const QByteArray &octets)
@@ -321,14 +304,14 @@ private slots:
         Espace espace(programme.path());
         QTest::keyClicks(espace.w<QLineEdit>("Saisie_DossierBibliotheque"), bibliotheque.path());
         QStringList listes;
-        QTimer::singleShot(0, this, [&] {
-            QWidget *recueil = QApplication::activeModalWidget();
-            QVERIFY(recueil && recueil->objectName() == u"RecueilClasse");
-            auto *liste = recueil->findChild<QTreeWidget *>(u"listeRecits"_qs);
+        // Its stories are read before it shows, while the windows' events run.
+        onceModalShows([&](QWidget &recueil) {
+            QVERIFY(recueil.objectName() == u"RecueilClasse");
+            auto *liste = recueil.findChild<QTreeWidget *>(u"listeRecits"_qs);
             QVERIFY(liste);
             for (int i = 0; i < liste->topLevelItemCount(); ++i)
                 listes << liste->topLevelItem(i)->text(0);
-            recueil->close();
+            recueil.close();
         });
         espace.clique("Btn_Recueil");
         QCOMPARE(listes, QStringList{u"Tom"_qs});
@@ -345,13 +328,11 @@ private slots:
         FakeSaveFile enregistre(pdf);
         Espace espace(programme.path());
         QTest::keyClicks(espace.w<QLineEdit>("Saisie_DossierBibliotheque"), bibliotheque.path());
-        QTimer::singleShot(0, this, [&] {
-            QWidget *recueil = QApplication::activeModalWidget();
-            QVERIFY(recueil);
-            recueil->findChild<QPushButton *>(u"toutCocher"_qs)->click();
-            QTest::keyClicks(recueil->findChild<QLineEdit *>(u"titre"_qs), u"Nos contes"_qs);
-            recueil->findChild<QPushButton *>(u"creerPdf"_qs)->click();
-            recueil->close();
+        onceModalShows([&](QWidget &recueil) {
+            recueil.findChild<QPushButton *>(u"toutCocher"_qs)->click();
+            QTest::keyClicks(recueil.findChild<QLineEdit *>(u"titre"_qs), u"Nos contes"_qs);
+            recueil.findChild<QPushButton *>(u"creerPdf"_qs)->click();
+            recueil.close();
         });
         espace.clique("Btn_Recueil");
         QCOMPARE(services.messages.size(), 1);
