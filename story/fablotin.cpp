@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -46,6 +47,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,23 @@ int ligneChoisie(const QListWidget *liste)
     return choix.isEmpty() ? -1 : liste->row(choix.first());
 }
 
+// Puts texte in place of the whole text of the box, as one step of its undo
+// history, and goes back to its start.
+void remplaceTout(QPlainTextEdit *boite, const QString &texte)
+{
+    QTextCursor tout(boite->document());
+    tout.beginEditBlock();
+    tout.select(QTextCursor::Document);
+    tout.insertText(texte);
+    tout.endEditBlock();
+    QTextCursor debut = boite->textCursor();
+    debut.movePosition(QTextCursor::Start);
+    boite->setTextCursor(debut);
+}
+
+// How many replaced texts a question keeps: far more than a pupil goes back through.
+constexpr qsizetype maxTextesRemplaces = 30;
+
 // A push button whose caption wraps onto as many lines as its width needs,
 // as the export button's long caption must.
 class WrappingButton : public QPushButton
@@ -120,6 +139,22 @@ protected:
         painter.drawItemText(area.adjusted(2, 0, -2, 0),
                              Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
                              isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
+// Rows no wider than their list: a list view lays a row out as wide as its
+// text and scrolls sideways to it, where the row should be elided instead.
+class ListWidthDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize taille = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto *vue = qobject_cast<const QAbstractItemView *>(parent()))
+            taille.setWidth(std::min(taille.width(), vue->viewport()->width()));
+        return taille;
     }
 };
 
@@ -202,6 +237,11 @@ void Fablotin::setupTemplateRow()
     Liste_Fichiers->setObjectName(QStringLiteral("Liste_Fichiers"));
     Liste_Fichiers->setGeometry(284, 8, 197, 45);
     Liste_Fichiers->setAccessibleName(Etiq[0]->text());
+    // A long name would bring a horizontal scroll bar that hides the third
+    // row behind its arrows: it is cut in its middle, whole in its tooltip.
+    Liste_Fichiers->setTextElideMode(Qt::ElideMiddle);
+    Liste_Fichiers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Liste_Fichiers->setItemDelegate(new ListWidthDelegate(Liste_Fichiers));
     Etiq[0]->setBuddy(Liste_Fichiers);
 
     Btn_Nouveau = new QPushButton(QStringLiteral("&Nouveau récit"), this);
@@ -319,6 +359,7 @@ void Fablotin::setupConnections()
     // its first row current without the pupil choosing anything.
     connect(Liste_Fichiers, &QListWidget::itemSelectionChanged, this,
             [this] { quandLibre(&Fablotin::chargeTrame); });
+    connect(Liste_Fichiers, &QListWidget::itemActivated, this, &Fablotin::Liste_Fichiers_Entree);
     connect(Btn_Suivant, &QPushButton::clicked, this, [this] { quandLibre(&Fablotin::Btn_Suivant_Click); });
     connect(Btn_Precedent, &QPushButton::clicked, this,
             [this] { quandLibre(&Fablotin::Btn_Precedent_Click); });
@@ -491,6 +532,8 @@ void Fablotin::demarrage()
     });
     CheminTrames = dossiers.trames;
     Liste_Fichiers->addItems(dossiers.nomsTrames);
+    for (int i = 0; i < Liste_Fichiers->count(); ++i)
+        Liste_Fichiers->item(i)->setToolTip(Liste_Fichiers->item(i)->text());
     if (Liste_Fichiers->count() == 0) {
         showMessage(dossiers.avis.isEmpty()
                         ? QStringLiteral("Désolé, il n'y a pas de trame de récit disponible dans le "
@@ -527,6 +570,7 @@ void Fablotin::nouveauRecit()
 {
     std::fill(LignesTrame.begin() + 1, LignesTrame.end(), QString());
     std::fill(Reponses.begin() + 1, Reponses.end(), QString());
+    std::fill(textesRemplaces.begin(), textesRemplaces.end(), QStringList());
     trameChargee = -1;
 
     Etiq_Question->clear();
@@ -688,8 +732,39 @@ void Fablotin::Chargequestion(int NumQuestion)
         }
     }
 
+    remetTexte(NumQuestion);
+}
+
+// The question's text, with the texts that its proposals replaced as the
+// steps of the box's undo history before it.
+void Fablotin::remetTexte(int NumQuestion)
+{
     const bool dansLaTable = NumQuestion >= 0 && NumQuestion < int(Reponses.size());
-    Saisie_Recit->setPlainText(dansLaTable ? Reponses[NumQuestion] : QString());
+    if (!dansLaTable) {
+        Saisie_Recit->setPlainText(QString());
+        return;
+    }
+    const QStringList &avant = textesRemplaces[NumQuestion];
+    Saisie_Recit->setPlainText(avant.isEmpty() ? Reponses[NumQuestion] : avant.first());
+    QStringList etapes = avant.mid(1);
+    etapes.append(Reponses[NumQuestion]);
+    for (const QString &texte : std::as_const(etapes)) {
+        if (texte != texteRecit())
+            remplaceTout(Saisie_Recit, texte);
+    }
+}
+
+// Keeps the text a proposal is about to replace in the current question.
+void Fablotin::retiensTexte(const QString &texte)
+{
+    if (QuestionCourante < 0 || QuestionCourante >= int(textesRemplaces.size()) || texte.isEmpty())
+        return;
+    QStringList &avant = textesRemplaces[QuestionCourante];
+    if (!avant.isEmpty() && avant.last() == texte)
+        return;
+    avant.append(texte);
+    if (avant.size() > maxTextesRemplaces)
+        avant.removeFirst();
 }
 
 void Fablotin::TesteBoutons()
@@ -736,15 +811,16 @@ void Fablotin::Liste_Reponses_Click()
     if (ligne < 0 || proposition == texteRecit())
         return;
     // One step of the text box's own history, so that Ctrl+Z gives the
-    // pupil's own sentence back.
-    QTextCursor tout(Saisie_Recit->document());
-    tout.beginEditBlock();
-    tout.select(QTextCursor::Document);
-    tout.insertText(proposition);
-    tout.endEditBlock();
-    QTextCursor debut = Saisie_Recit->textCursor();
-    debut.movePosition(QTextCursor::Start);
-    Saisie_Recit->setTextCursor(debut);
+    // pupil's own sentence back, there and after a move to another question.
+    retiensTexte(texteRecit());
+    remplaceTout(Saisie_Recit, proposition);
+}
+
+// Enter chooses the template under the focus, as Space and a double click do.
+void Fablotin::Liste_Fichiers_Entree(QListWidgetItem *item)
+{
+    if (item && !item->isSelected())
+        Liste_Fichiers->setCurrentItem(item);
 }
 
 void Fablotin::Saisie_nomfic_Change()
@@ -754,9 +830,14 @@ void Fablotin::Saisie_nomfic_Change()
 
 void Fablotin::Btn_VersTTexte_Click()
 {
-    if (!trameEnCours())
+    // A second click that reaches the button before its editor is closed
+    // (a double click) starts nothing.
+    if (!trameEnCours() || exportEnCours)
         return;
+    const QScopedValueRollback enCours(exportEnCours, true);
     Reponses[QuestionCourante] = texteRecit();
+    if (ouvreRecitDejaEcrit())
+        return;
     SpellChecker::shared().acceptWords(Saisie_nomfic->text());
 
     const QStringList textes(Reponses.cbegin() + 1, Reponses.cbegin() + 1 + NbQuestions);
@@ -792,7 +873,34 @@ void Fablotin::Btn_VersTTexte_Click()
     ScriptEchange = scriptEditeur(dossier, nom);
 
     recitExporte = etatRecit();
+    dossierExporte = dossier;
+    fichierExporte = nom;
     ouvreEditeur(nullptr, true);
+}
+
+// The same story (template, answers, author) exported again: a second file
+// would list it twice in the stories and the class book, so the pupil is
+// asked first. No, the default, opens the story already written instead; a
+// file that is gone meanwhile is simply written again.
+bool Fablotin::ouvreRecitDejaEcrit()
+{
+    if (!recitExporte || !sameWork(etatRecit(), *recitExporte) || fichierExporte.isEmpty())
+        return false;
+    const QString chemin = dossierExporte + fichierExporte;
+    if (!runFileWork(this, QStringLiteral("Recherche du récit…"), [&chemin] { return QFileInfo::exists(chemin); }))
+        return false;
+    const int reponse =
+            showMessage(QStringLiteral("Ce récit est déjà enregistré dans le fichier « %1 ».\n\n"
+                                       "En faire un deuxième fichier, avec la même histoire ?\n\n"
+                                       "Oui : un nouveau fichier est créé.\n"
+                                       "Non : le récit déjà enregistré s'ouvre.")
+                                .arg(fichierExporte),
+                        MsgStyle::OuiNon | MsgStyle::DefautDeuxieme, windowTitle());
+    if (reponse == MsgAnswer::Oui)
+        return false;
+    ScriptEchange = scriptEditeur(dossierExporte, fichierExporte);
+    ouvreEditeur(nullptr, true);
+    return true;
 }
 
 // A story saved earlier, chosen in the list of the stories folder, opens in
@@ -954,6 +1062,7 @@ void Fablotin::reprendRecit(const StoryDraft &brouillon)
     NbLignes = int(brouillon.lines.size());
     NbQuestions = brouillon.questions;
     std::copy(brouillon.answers.cbegin(), brouillon.answers.cend(), Reponses.begin());
+    std::fill(textesRemplaces.begin(), textesRemplaces.end(), QStringList());
     QuestionCourante = brouillon.currentQuestion;
     trameReprise = brouillon.templateName;
     for (const QString &L : brouillon.lines)

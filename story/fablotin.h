@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -72,8 +73,12 @@ private:
     void Btn_Suivant_Click();
     void Btn_Precedent_Click();
     void Liste_Reponses_Click();
+    void Liste_Fichiers_Entree(QListWidgetItem *item);
+    void retiensTexte(const QString &texte);
+    void remetTexte(int NumQuestion);
     void Saisie_nomfic_Change();
     void Btn_VersTTexte_Click();
+    bool ouvreRecitDejaEcrit();
     void Btn_OuvrirRecit_Click();
 
     bool trameEnCours() const;
@@ -103,6 +108,10 @@ private:
     int NbLignes = 0;
     int NbQuestions = 0;
     std::array<QString, 301> Reponses;
+    // For each question, the texts that proposals replaced there, oldest
+    // first: the question's text box gets them back as its undo history each
+    // time it is shown, so that Ctrl+Z finds the pupil's own words again.
+    std::array<QStringList, 301> textesRemplaces;
     int QuestionCourante = 0;
 
     // True while Chargequestion lets window events run; the window's actions
@@ -130,6 +139,12 @@ private:
     // saved from the editor.
     std::optional<StoryDraft> recitExporte;
     std::optional<StoryDraft> recitEnregistre;
+    // The file the last export wrote, offered again when the same story is
+    // exported once more.
+    QString dossierExporte;
+    QString fichierExporte;
+    // True from a click on the export button until its editor is closed.
+    bool exportEnCours = false;
 
     QLabel *LogoTavik = nullptr;
     std::array<QLabel *, 3> Etiq{};

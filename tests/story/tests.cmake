@@ -33,3 +33,9 @@ fablotin_add_test(tst_dossierlent
     LABELS story)
 target_compile_definitions(tst_dossierlent PRIVATE FSSHIM="$<TARGET_FILE:fsshim>")
 add_dependencies(tst_dossierlent fsshim)
+# The main window in a pupil's hands: undo after proposals, a double click,
+# a story sent twice, the template list from the keyboard.
+fablotin_add_test(tst_eleve
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_eleve.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    LIBS story splash common spell
+    LABELS story)

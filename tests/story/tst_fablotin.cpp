@@ -453,7 +453,7 @@ private slots:
     }
 
     // A proposal taken over the pupil's own sentence is one step that Ctrl+Z
-    // takes back; the history starts afresh with each question.
+    // takes back, still there after a move to another question and back.
     void takingAProposalCanBeUndone()
     {
         FakeServices services;
@@ -473,7 +473,7 @@ private slots:
         ecran.precedent();
         ecran.recit()->setFocus();
         QTest::keyClick(ecran.recit(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ecran.texte(), u"Une princesse."_qs);
+        QCOMPARE(ecran.texte(), u"Mon dragon à moi"_qs);
     }
 
     void proposalChosenWithTheKeyboard()
@@ -1029,8 +1029,11 @@ private slots:
                                  "[HAUTEUR] %2\r\n"
                                  "[CHEMIN_BIBLIOTHEQUE]\r\n"_qs.arg(dehors.width()).arg(dehors.height()));
 
-        // The pupil may export again: a further file under a new name.
+        // The pupil may export again: asked first, and a further file under a
+        // new name on Yes.
+        services.answers = {MsgAnswer::Oui};
         ecran.clique("Btn_VersTTexte");
+        QCOMPARE(services.messages.size(), 1);
         QCOMPARE(editeur.ouvertures, 2);
         QCOMPARE(recits(dossier).size(), 2);
     }
