@@ -1,6 +1,7 @@
 #include "espaceenseignant.h"
 
 #include "classsettings.h"
+#include "draftstore.h"
 #include "editeurtrame.h"
 #include "fic_gestionfichiers.h"
 #include "folderchooser.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -415,6 +419,47 @@ void EspaceEnseignant::ouvreEditeur(const QString &nom)
     editeur->open();
 }
 
+namespace {
+
+// The teachers' guide as the help shows it: the paragraphs of the other
+// system left out, and this computer's own folders named under the title.
+QString guideDeCetOrdinateur(QString guide, const QStringList &dossiers)
+{
+#ifdef Q_OS_WIN
+    const QString autreSysteme = QStringLiteral("linux");
+#else
+    const QString autreSysteme = QStringLiteral("windows");
+#endif
+    guide.remove(QRegularExpression(QStringLiteral("<!-- %1 -->.*?<!-- fin -->\\n?").arg(autreSysteme),
+                                    QRegularExpression::DotMatchesEverythingOption));
+    guide.remove(QRegularExpression(QStringLiteral("<!-- \\w+ -->\\n?")));
+    QString ici = QStringLiteral("\n**Sur cet ordinateur :**\n\n");
+    for (const QString &dossier : dossiers)
+        ici += QStringLiteral("- %1\n").arg(dossier);
+    const qsizetype finTitre = guide.indexOf(u'\n') + 1;
+    return guide.insert(finTitre, ici);
+}
+
+// A path of this computer as the teacher types it, in a code span whose
+// fences are longer than any run of backquotes in the path.
+QString chemin(const QString &path)
+{
+    const QString natif = QDir::toNativeSeparators(path);
+    QString bornes(1, u'`');
+    while (natif.contains(bornes))
+        bornes += u'`';
+    return QStringLiteral("%1 %2 %1").arg(bornes, natif);
+}
+
+// A sentence of the window in the help as it reads there: a network path's
+// "\\\\" is not taken for markup.
+QString texteSimple(QString texte)
+{
+    return texte.replace(QRegularExpression(QStringLiteral("([\\\\`*_\\[\\]<>#|])")), QStringLiteral("\\\\1"));
+}
+
+} // namespace
+
 void EspaceEnseignant::afficheAide()
 {
     auto *aide = new QDialog(this);
@@ -424,7 +469,18 @@ void EspaceEnseignant::afficheAide()
     auto *texte = new QTextBrowser(aide);
     texte->setObjectName(QStringLiteral("Texte_Aide"));
     texte->setAccessibleName(QStringLiteral("Aide"));
-    texte->setSource(QUrl(QStringLiteral("qrc:/teacher/aide.html")));
+    QFile guide(QStringLiteral(":/teacher/guide-enseignant.md"));
+    const QString markdown = guide.open(QIODevice::ReadOnly) ? QString::fromUtf8(guide.readAll()) : QString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    texte->setMarkdown(guideDeCetOrdinateur(
+            markdown,
+            {QStringLiteral("le dossier du programme : %1").arg(chemin(CheminProgramme)),
+             QStringLiteral("le fichier des réglages : %1").arg(chemin(classSettingsPath(CheminProgramme))),
+             QStringLiteral("le dossier des trames : %1").arg(chemin(dossierDesTrames())),
+             texteSimple(Etiq_Recits->text()),
+             QStringLiteral("le dossier Documents de ce compte, où vont les récits quand aucun autre dossier "
+                            "n'accepte l'écriture : %1").arg(chemin(documents)),
+             QStringLiteral("les brouillons de ce compte : %1").arg(chemin(Drafts::folder()))}));
     auto *boutons = new QDialogButtonBox(QDialogButtonBox::Close, aide);
     boutons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
     boutons->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Fermer l'aide"));
@@ -432,7 +488,7 @@ void EspaceEnseignant::afficheAide()
     auto *disposition = new QVBoxLayout(aide);
     disposition->addWidget(texte);
     disposition->addWidget(boutons);
-    aide->resize(620, 560);
+    aide->resize(720, 600);
     aide->show();
 }
 
