@@ -370,22 +370,6 @@ bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
         if (bouton && estBoutonDeBarre(bouton) && toucheDansBarre(bouton, static_cast<QKeyEvent *>(event)))
             return true;
     }
-    if ((watched == Saisie_texte || watched == Saisie_nomfic) && event->type() == QEvent::ShortcutOverride
-        && estToucheDeFenetre(static_cast<QKeyEvent *>(event))) {
-        // Left unclaimed, the key goes to the window's action.
-        event->ignore();
-        return true;
-    }
-    if (watched == Saisie_texte && event->type() == QEvent::KeyPress) {
-        // Ctrl+Y redoes on every platform, as French word processors do.
-        const auto *touche = static_cast<QKeyEvent *>(event);
-        const QKeySequence combinaison(touche->keyCombination());
-        if (combinaison == QKeySequence(QStringLiteral("Ctrl+Y"))
-            || combinaison == QKeySequence(QStringLiteral("Ctrl+Shift+Z"))) {
-            Saisie_texte->redo();
-            return true;
-        }
-    }
     // Shown at last: a frame other than the one expected gets the outer size
     // and the centring right at once.
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
@@ -989,35 +973,21 @@ void TexteRTF_Edit::setupClavier()
         connect(action, &QAction::triggered, this, faire);
         return action;
     };
-    ajouteAction({QKeySequence(Qt::Key_F10)}, [this] { entreDansBarres(); })->setObjectName(QStringLiteral("Clavier_Barres"));
+    ajouteAction({QKeySequence(Qt::Key_F10)}, [this] { entreDansBarres(); });
     ajouteAction({QKeySequence(QStringLiteral("Ctrl+S"))}, [this] { enregistre(); });
     ajouteAction({QKeySequence(QStringLiteral("Ctrl+G")), QKeySequence(QStringLiteral("Ctrl+B"))},
                  [this] { basculeGras(); });
     ajouteAction({QKeySequence(QStringLiteral("Ctrl+I"))}, [this] { basculeItalique(); });
     ajouteAction({QKeySequence(QStringLiteral("Ctrl+U"))}, [this] { basculeSouligne(); });
 
-    for (QToolBar *barre : {Toolbar_présentation, Toolbar_validation}) {
+    // Undo, redo, cut, copy and paste in the text boxes stay the boxes' own
+    // (rich text included): the boxes claim those keys before the window.
+    // Every button, also those hidden or disabled for now.
+    for (const QToolBar *barre : {Toolbar_présentation, Toolbar_validation, Toolbar_outils}) {
         for (QAction *action : barre->actions()) {
-            // The keys work wherever the keyboard is in the window.
-            if (!action->shortcut().isEmpty())
-                addAction(action);
+            if (QWidget *bouton = barre->widgetForAction(action))
+                bouton->installEventFilter(this);
         }
-    }
-    const QKeySequence couper(QStringLiteral("Ctrl+X"));
-    const QKeySequence copier(QStringLiteral("Ctrl+C"));
-    const QKeySequence coller(QStringLiteral("Ctrl+V"));
-    for (const QAction *action : actions()) {
-        for (const QKeySequence &touche : action->shortcuts()) {
-            // Cut, copy and paste stay the text boxes' own, rich text included.
-            if (touche != couper && touche != copier && touche != coller)
-                m_touchesFenetre.append(touche);
-        }
-    }
-    Saisie_texte->installEventFilter(this);
-    Saisie_nomfic->installEventFilter(this);
-    for (const QList<QToolButton *> &barre : boutonsAuClavier()) {
-        for (QToolButton *bouton : barre)
-            bouton->installEventFilter(this);
     }
 }
 
@@ -1104,12 +1074,6 @@ bool TexteRTF_Edit::toucheDansBarre(QToolButton *bouton, const QKeyEvent *touche
     default:
         return false;
     }
-}
-
-bool TexteRTF_Edit::estToucheDeFenetre(const QKeyEvent *touche) const
-{
-    const QKeySequence combinaison(touche->keyCombination());
-    return m_touchesFenetre.contains(combinaison);
 }
 
 // A double click on the button that opens this window sends its second click

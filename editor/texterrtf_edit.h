@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QFileInfo>
@@ -86,8 +85,6 @@ private:
     void entreDansBarres();
     bool toucheDansBarre(QToolButton *bouton, const QKeyEvent *touche);
     bool estBoutonDeBarre(const QWidget *widget) const;
-    // The window's own keys, which the text boxes must not take for theirs.
-    bool estToucheDeFenetre(const QKeyEvent *touche) const;
     // The second click of the double click that opened the window.
     bool clicDOuverture(QObject *watched, const QEvent *event);
     void enregistre();
@@ -160,7 +157,6 @@ private:
 
     // Where the keyboard was before F10: Escape gives it back there.
     QPointer<QWidget> m_retourClavier;
-    QList<QKeySequence> m_touchesFenetre;
     // Running from the window's showing until a click no longer belongs to
     // the double click that may have opened it.
     QElapsedTimer m_ouverture;

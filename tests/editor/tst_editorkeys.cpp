@@ -71,6 +71,8 @@ private slots:
     void tooltipsNameTheKeys();
     void shortcutsFormatTheText_data();
     void shortcutsFormatTheText();
+    void windowKeysWinOverTheNameBox_data();
+    void windowKeysWinOverTheNameBox();
     void undoAndRedo_data();
     void undoAndRedo();
     void saveKeyWritesTheFileAndStays();
@@ -213,6 +215,8 @@ void TstEditorKeys::everyButtonFromTheKeyboard()
     auto *lire = editor->findChild<QAction *>(QStringLiteral("Btn_Lire"));
     QVERIFY(lire);
     QSignalSpy reading(lire, &QAction::triggered);
+    // A click on the window's empty corner: the opening's time is over.
+    QTest::mouseClick(editor->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));
 
     press(*editor, keys);
 
@@ -378,6 +382,37 @@ void TstEditorKeys::shortcutsFormatTheText()
     }
     if (check != u"pdf")
         QVERIFY(m_services->messages.isEmpty());
+}
+
+void TstEditorKeys::windowKeysWinOverTheNameBox_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    // Keys a line box keeps for itself on some systems.
+    QTest::newRow("Ctrl+B") << QKeyCombination(Qt::ControlModifier, Qt::Key_B);
+    QTest::newRow("Ctrl+D") << QKeyCombination(Qt::ControlModifier, Qt::Key_D);
+    QTest::newRow("Ctrl+E") << QKeyCombination(Qt::ControlModifier, Qt::Key_E);
+}
+
+// With the keyboard in the name box, the window's keys act on the story,
+// and the name stays as typed.
+void TstEditorKeys::windowKeysWinOverTheNameBox()
+{
+    QFETCH(QKeyCombination, key);
+    auto editor = open();
+    QTextEdit *area = textArea(*editor);
+    auto *name = editor->findChild<QLineEdit *>(QStringLiteral("Saisie_nomfic"));
+    name->setFocus();
+    name->setCursorPosition(2);
+    const QString typed = name->text();
+
+    press(*editor, {key});
+
+    const QTextCursor cursor = area->textCursor();
+    const bool acted = m_fonts.calls == 1 || cursor.charFormat().fontWeight() == QFont::Bold
+                       || (area->document()->firstBlock().blockFormat().alignment() & Qt::AlignHCenter);
+    QVERIFY(acted);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(name->cursorPosition(), 2);
 }
 
 void TstEditorKeys::undoAndRedo_data()
