@@ -21,6 +21,9 @@
 #include "windowframe.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -76,27 +79,30 @@ struct Bouton {
     const char16_t *infobulle;
     // Portable text of the key that triggers it ("F7"), shown in its tooltip.
     const char16_t *raccourci = u"";
+    // The key shown where the window, not the button, answers it.
+    const char16_t *touche = u"";
 };
 
 constexpr Bouton boutonsPresentation[] = {
-    {u"Btn_Police", u"Police", stylePoussoir, u"Police"},
+    {u"Btn_Police", u"Police", stylePoussoir, u"Police", u"Ctrl+D"},
     {u"", u"", styleSeparateur, u""},
-    {u"Btn_Gauche", u"Gauche", styleGroupe, u"Gauche"},
-    {u"Btn_Centre", u"Centre", styleGroupe, u"Centre"},
-    {u"Btn_Droite", u"Droite", styleGroupe, u"Droite"},
+    {u"Btn_Gauche", u"Gauche", styleGroupe, u"Gauche", u"Ctrl+L"},
+    {u"Btn_Centre", u"Centre", styleGroupe, u"Centre", u"Ctrl+E"},
+    {u"Btn_Droite", u"Droite", styleGroupe, u"Droite", u"Ctrl+R"},
     {u"", u"", styleSeparateur, u""},
-    {u"Btn_MargeAugmente", u"MargeAugmente", stylePoussoir, u"Augmenter les marges"},
-    {u"Btn_MargeDiminue", u"MargeDiminue", stylePoussoir, u"Diminuer les marges"},
-    {u"Btn_Puces", u"Puces", stylePoussoir, u"Puces"},
+    {u"Btn_MargeAugmente", u"MargeAugmente", stylePoussoir, u"Augmenter les marges", u"Ctrl+M"},
+    {u"Btn_MargeDiminue", u"MargeDiminue", stylePoussoir, u"Diminuer les marges", u"Ctrl+Shift+M"},
+    {u"Btn_Puces", u"Puces", stylePoussoir, u"Puces", u"Ctrl+Shift+L"},
 };
 
 constexpr Bouton boutonsValidation[] = {
-    {u"Btn_Couper", u"Couper", stylePoussoir, u"Couper"},
-    {u"Btn_Copier", u"Copier", stylePoussoir, u"Copier"},
-    {u"Btn_Coller", u"Coller", stylePoussoir, u"Coller"},
+    {u"Btn_Couper", u"Couper", stylePoussoir, u"Couper", u"Ctrl+X"},
+    {u"Btn_Copier", u"Copier", stylePoussoir, u"Copier", u"Ctrl+C"},
+    {u"Btn_Coller", u"Coller", stylePoussoir, u"Coller", u"Ctrl+V"},
     {u"", u"", styleSeparateur, u""},
-    {u"Btn_Abandonner", u"Abandonner", stylePoussoir, u"Abandonner"},
-    {u"Btn_Valider", u"Valider", stylePoussoir, u"Enregistrer et quitter"},
+    // Escape reaches the window's own reject(), like the close control.
+    {u"Btn_Abandonner", u"Abandonner", stylePoussoir, u"Abandonner", u"", u"Échap"},
+    {u"Btn_Valider", u"Valider", stylePoussoir, u"Enregistrer et quitter", u"Ctrl+Q"},
 };
 
 // Tools beyond formatting and saving, in a bar of their own right of the two
@@ -105,11 +111,19 @@ constexpr Bouton boutonsOutils[] = {
     {u"Btn_Lire", u"HautParleur", stylePoussoir, u"Lire à voix haute", u"F8"},
     {u"", u"", styleSeparateur, u""},
     {u"Btn_Imprimer", u"Imprimer", stylePoussoir, u"Imprimer", u"Ctrl+P"},
-    {u"Btn_PDF", u"PDF", stylePoussoir, u"Enregistrer en PDF"},
+    {u"Btn_PDF", u"PDF", stylePoussoir, u"Enregistrer en PDF", u"Ctrl+Shift+E"},
 };
 
 // Gap between the toolbars, and from the last one to the window's edge.
 constexpr int ecartBarres = 9;
+
+// Keys as French keyboards and the help name them: "Ctrl+Maj+M".
+QString toucheEnFrancais(const QKeySequence &touche)
+{
+    return touche.toString(QKeySequence::PortableText)
+            .replace(QStringLiteral("Shift"), QStringLiteral("Maj"))
+            .replace(QStringLiteral("Esc"), QStringLiteral("Échap"));
+}
 
 void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const Bouton> boutons)
 {
@@ -125,10 +139,8 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         const QString infobulle = QString::fromUtf16(bouton.infobulle);
         const QKeySequence raccourci(QString::fromUtf16(bouton.raccourci));
         action->setShortcut(raccourci);
-        action->setToolTip(raccourci.isEmpty()
-                                   ? infobulle
-                                   : QStringLiteral("%1 (%2)").arg(infobulle,
-                                                                   raccourci.toString(QKeySequence::NativeText)));
+        const QString touche = raccourci.isEmpty() ? QString::fromUtf16(bouton.touche) : toucheEnFrancais(raccourci);
+        action->setToolTip(touche.isEmpty() ? infobulle : QStringLiteral("%1 (%2)").arg(infobulle, touche));
         if (bouton.style == styleGroupe) {
             if (!groupe)
                 groupe = new QActionGroup(toolbar);
@@ -160,12 +172,14 @@ TexteRTF_Edit::TexteRTF_Edit(QWidget *owner)
     Load();
     setupLecture();
     setupBrouillon();
+    setupClavier();
 }
 
 // The reading goes first: the text control's end would stop it and call this
 // window back while it is half destroyed.
 TexteRTF_Edit::~TexteRTF_Edit()
 {
+    qApp->removeEventFilter(this);
     delete m_lecture;
 }
 
@@ -361,6 +375,13 @@ void TexteRTF_Edit::ajusteAuCadre(const QMargins &cadre)
 
 bool TexteRTF_Edit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (clicDOuverture(watched, event))
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto *bouton = qobject_cast<QToolButton *>(watched);
+        if (bouton && estBoutonDeBarre(bouton) && toucheDansBarre(bouton, static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     // Shown at last: a frame other than the one expected gets the outer size
     // and the centring right at once.
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
@@ -618,12 +639,19 @@ void TexteRTF_Edit::closeEvent(QCloseEvent *event)
 
 void TexteRTF_Edit::reject()
 {
-    close();
+    abandonner();
 }
 
 void TexteRTF_Edit::setVisible(bool visible)
 {
     QDialog::setVisible(visible);
+    if (visible) {
+        m_ouverture.start();
+        qApp->installEventFilter(this);
+    } else {
+        m_ouverture.invalidate();
+        qApp->removeEventFilter(this);
+    }
     // A dialog selects the whole text of the box that gets the focus; the
     // name box opens with its text caret at the end and nothing selected.
     if (visible)
@@ -847,6 +875,9 @@ void TexteRTF_Edit::setupLecture()
 QWidget *TexteRTF_Edit::controleTexteActif() const
 {
     QWidget *actif = focusWidget();
+    // A button pressed from the keyboard acts where the keyboard came from.
+    if (estBoutonDeBarre(actif))
+        actif = m_retourClavier;
     if (actif && (actif == Saisie_texte || Saisie_texte->isAncestorOf(actif)))
         return Saisie_texte;
     if (actif == Saisie_nomfic)
@@ -921,8 +952,9 @@ void TexteRTF_Edit::coller()
 
 void TexteRTF_Edit::abandonner()
 {
+    // Enter keeps the text: a child may read the button as "close".
     if (showMessage(QStringLiteral("Voulez-vous abandonner les modifications de ce texte ?"),
-                    MsgStyle::OuiNon, titreMessage())
+                    MsgStyle::OuiNon | MsgStyle::DefautDeuxieme, titreMessage())
         != MsgAnswer::Oui) {
         return;
     }
@@ -939,4 +971,186 @@ void TexteRTF_Edit::valider()
     m_enregistre = true;
     Modifie = false;
     close();
+}
+
+// ---- Keyboard -----------------------------------------------------------------
+
+void TexteRTF_Edit::setupClavier()
+{
+    const auto ajouteAction = [this](const QList<QKeySequence> &touches, auto faire) {
+        auto *action = new QAction(this);
+        action->setShortcuts(touches);
+        addAction(action);
+        connect(action, &QAction::triggered, this, faire);
+        return action;
+    };
+    ajouteAction({QKeySequence(Qt::Key_F10)}, [this] { entreDansBarres(); });
+    ajouteAction({QKeySequence(QStringLiteral("Ctrl+S"))}, [this] { enregistre(); });
+    ajouteAction({QKeySequence(QStringLiteral("Ctrl+G")), QKeySequence(QStringLiteral("Ctrl+B"))},
+                 [this] { basculeGras(); });
+    ajouteAction({QKeySequence(QStringLiteral("Ctrl+I"))}, [this] { basculeItalique(); });
+    ajouteAction({QKeySequence(QStringLiteral("Ctrl+U"))}, [this] { basculeSouligne(); });
+
+    // Undo, redo, cut, copy and paste in the text boxes stay the boxes' own
+    // (rich text included): the boxes claim those keys before the window.
+    // Every button, also those hidden or disabled for now.
+    for (const QToolBar *barre : {Toolbar_présentation, Toolbar_validation, Toolbar_outils}) {
+        for (QAction *action : barre->actions()) {
+            if (QWidget *bouton = barre->widgetForAction(action))
+                bouton->installEventFilter(this);
+        }
+    }
+}
+
+QList<QList<QToolButton *>> TexteRTF_Edit::boutonsAuClavier() const
+{
+    QList<QList<QToolButton *>> barres;
+    for (const QToolBar *barre : {Toolbar_présentation, Toolbar_validation, Toolbar_outils}) {
+        QList<QToolButton *> boutons;
+        for (QAction *action : barre->actions()) {
+            auto *bouton = qobject_cast<QToolButton *>(barre->widgetForAction(action));
+            // A button the bar has no room for, or that cannot act now, is passed over.
+            if (bouton && bouton->isVisible() && bouton->isEnabled())
+                boutons.append(bouton);
+        }
+        if (!boutons.isEmpty())
+            barres.append(boutons);
+    }
+    return barres;
+}
+
+bool TexteRTF_Edit::estBoutonDeBarre(const QWidget *widget) const
+{
+    if (!widget || !qobject_cast<const QToolButton *>(widget))
+        return false;
+    const QObject *parent = widget->parent();
+    return parent == Toolbar_présentation || parent == Toolbar_validation || parent == Toolbar_outils;
+}
+
+void TexteRTF_Edit::entreDansBarres()
+{
+    const QList<QList<QToolButton *>> barres = boutonsAuClavier();
+    if (barres.isEmpty())
+        return;
+    if (QWidget *actif = focusWidget(); !estBoutonDeBarre(actif))
+        m_retourClavier = actif;
+    // The buttons never take the focus from a click (cut and copy act on the
+    // box that has it); the keyboard gives it to them on purpose.
+    barres.first().first()->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool TexteRTF_Edit::toucheDansBarre(QToolButton *bouton, const QKeyEvent *touche)
+{
+    const QList<QList<QToolButton *>> barres = boutonsAuClavier();
+    qsizetype barre = -1;
+    qsizetype rang = -1;
+    for (qsizetype b = 0; b < barres.size() && barre < 0; ++b) {
+        rang = barres[b].indexOf(bouton);
+        if (rang >= 0)
+            barre = b;
+    }
+    if (barre < 0)
+        return false;
+    const QList<QToolButton *> &ici = barres[barre];
+    const auto modulo = [](qsizetype valeur, qsizetype taille) { return ((valeur % taille) + taille) % taille; };
+    const Qt::KeyboardModifiers sansPave = touche->modifiers() & ~Qt::KeypadModifier;
+    switch (touche->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const qsizetype pas = touche->key() == Qt::Key_Right ? 1 : -1;
+        ici[modulo(rang + pas, ici.size())]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool arriere = touche->key() == Qt::Key_Backtab || (sansPave & Qt::ShiftModifier);
+        const qsizetype suivante = modulo(barre + (arriere ? -1 : 1), barres.size());
+        barres[suivante].first()->setFocus(arriere ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (sansPave != Qt::NoModifier)
+            return false;
+        if (!touche->isAutoRepeat())
+            bouton->click();
+        return true;
+    case Qt::Key_Escape:
+        if (QWidget *retour = m_retourClavier.data(); retour != nullptr && retour->isVisible())
+            retour->setFocus(Qt::OtherFocusReason);
+        else
+            Saisie_texte->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A double click on the button that opens this window sends its second click
+// here: in the text it would move the caret or select a word, which the
+// next key then replaces.
+bool TexteRTF_Edit::clicDOuverture(QObject *watched, const QEvent *event)
+{
+    if (!m_ouverture.isValid())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    if (m_ouverture.elapsed() >= QApplication::doubleClickInterval()) {
+        m_ouverture.invalidate();
+        qApp->removeEventFilter(this);
+        return false;
+    }
+    const auto *souris = static_cast<const QMouseEvent *>(event);
+    if (souris->button() != Qt::LeftButton)
+        return false;
+    // Taken at the window, before the click gives a box the focus.
+    const QWidget *cible = qobject_cast<const QWidget *>(watched);
+    if (watched == windowHandle())
+        cible = childAt(souris->position().toPoint());
+    return cible && (cible == Saisie_nomfic || cible == Saisie_texte || Saisie_texte->isAncestorOf(cible));
+}
+
+// Saves under the story's name, as "Enregistrer et quitter" does, and stays.
+void TexteRTF_Edit::enregistre()
+{
+    if (!Sauvegarde())
+        return;
+    m_enregistre = true;
+    Modifie = false;
+    // The text is in its file: the draft has nothing more to keep.
+    m_minuterieBrouillon->stop();
+    Drafts::removeEditor();
+}
+
+namespace {
+
+// Sets an attribute on the selection, or off when all of it has it already.
+void bascule(QTextEdit *zone, const std::optional<bool> &actuel, void (QTextCharFormat::*pose)(bool))
+{
+    QTextCharFormat format;
+    (format.*pose)(!actuel.value_or(false));
+    zone->mergeCurrentCharFormat(format);
+}
+
+} // namespace
+
+void TexteRTF_Edit::basculeGras()
+{
+    const std::optional<bool> gras = selectionFont(Saisie_texte->textCursor()).bold;
+    QTextCharFormat format;
+    format.setFontWeight(gras.value_or(false) ? QFont::Normal : QFont::Bold);
+    Saisie_texte->mergeCurrentCharFormat(format);
+}
+
+void TexteRTF_Edit::basculeItalique()
+{
+    bascule(Saisie_texte, selectionFont(Saisie_texte->textCursor()).italic, &QTextCharFormat::setFontItalic);
+}
+
+void TexteRTF_Edit::basculeSouligne()
+{
+    bascule(Saisie_texte, selectionFont(Saisie_texte->textCursor()).underline, &QTextCharFormat::setFontUnderline);
 }

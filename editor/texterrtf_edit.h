@@ -5,6 +5,9 @@
 #include "imagelist.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QFileInfo>
 #include <QMargins>
 #include <QString>
@@ -20,6 +23,8 @@ class QLineEdit;
 class QTextEdit;
 class DraftTimer;
 class QToolBar;
+class QToolButton;
+class QKeyEvent;
 class ReadAloud;
 struct StoryFileBytes;
 class WritingAids;
@@ -56,7 +61,7 @@ public:
     // True once the text was saved since the window opened.
     bool aEnregistre() const { return m_enregistre; }
 
-    // Escape asks the same question as the close control.
+    // Escape asks the same question as the "Abandonner" button.
     void reject() override;
     void setVisible(bool visible) override;
 
@@ -73,6 +78,20 @@ private:
     void chargeFichier(const StoryFileBytes &fichier);
     void Unload();
     void setupBrouillon();
+    void setupClavier();
+
+    // The keyboard in the toolbars: F10 goes in, the arrows along a bar, Tab
+    // to the next bar, Space or Enter presses, Escape goes back.
+    QList<QList<QToolButton *>> boutonsAuClavier() const;
+    void entreDansBarres();
+    bool toucheDansBarre(QToolButton *bouton, const QKeyEvent *touche);
+    bool estBoutonDeBarre(const QWidget *widget) const;
+    // The second click of the double click that opened the window.
+    bool clicDOuverture(QObject *watched, const QEvent *event);
+    void enregistre();
+    void basculeGras();
+    void basculeItalique();
+    void basculeSouligne();
 
     void Toolbar_présentation_ButtonClick(const QString &key);
     void Toolbar_validation_ButtonClick(const QString &key);
@@ -136,6 +155,12 @@ private:
     FontChoice m_police;
     std::unique_ptr<FontChooser> m_dialogPolice;
     FontChooser *m_fontChooser = nullptr;
+
+    // Where the keyboard was before F10: Escape gives it back there.
+    QPointer<QWidget> m_retourClavier;
+    // Running from the window's showing until a click no longer belongs to
+    // the double click that may have opened it.
+    QElapsedTimer m_ouverture;
 
     WritingAids *m_aides = nullptr;
     ReadAloud *m_lecture = nullptr;

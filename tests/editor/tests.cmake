@@ -8,3 +8,7 @@ fablotin_add_test(tst_editor
 fablotin_add_test(tst_authornames
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_authornames.cpp
     LIBS story editor script rtf app LABELS editor)
+# The editor from the keyboard alone, and the clicks it must not take.
+fablotin_add_test(tst_editorkeys
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_editorkeys.cpp
+    LIBS editor rtf script common settings app printing LABELS editor)
