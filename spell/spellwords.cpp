@@ -1,5 +1,8 @@
 #include "spellwords.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 bool inWord(QChar c)
@@ -7,9 +10,22 @@ bool inWord(QChar c)
     return c.isLetterOrNumber() || c.isMark();
 }
 
+// Apostrophes and hyphens as a word processor or a web page writes them
+// (typographic, non-breaking, soft) join a word as the typed ones do.
+// U+02BC is a letter to Qt, so it already stays inside a word.
 bool joinsWords(QChar c)
 {
-    return c == u'\'' || c == u'\u2019' || c == u'-' || c == u'\u2011';
+    return c == u'\'' || c == u'\u2019' || c == u'-' || c == u'\u2010' || c == u'\u2011' || c == u'\u00AD';
+}
+
+bool isApostrophe(QChar c)
+{
+    return c == u'\u2019' || c == u'\u02BC';
+}
+
+bool isHyphen(QChar c)
+{
+    return c == u'\u2010' || c == u'\u2011';
 }
 
 } // namespace
@@ -45,18 +61,32 @@ WordSpan wordAt(QStringView text, qsizetype position)
 
 QString dictionaryForm(QStringView word)
 {
-    QString form = word.toString();
-    form.replace(u'\u2019', u'\'');
+    QString form;
+    form.reserve(word.size());
+    for (QChar c : word) {
+        if (isApostrophe(c))
+            form += u'\'';
+        else if (isHyphen(c))
+            form += u'-';
+        else if (c != u'\u00AD') // a soft hyphen only says where a line may break
+            form += c;
+    }
     return form;
 }
 
 QString shapedLike(const QString &suggestion, QStringView word, bool lowerIsRight)
 {
-    QString shaped = suggestion;
-    shaped.replace(u'\u2019', u'\'');
-    // Pupils type ' on the keyboard; ’ only where they wrote it.
-    if (word.contains(u'\u2019'))
-        shaped.replace(u'\'', u'\u2019');
+    QString shaped = dictionaryForm(suggestion);
+    // Pupils type ' and - on the keyboard; the other signs only where the
+    // word has them (pasted, or typed by a word processor).
+    const auto signOf = [word](auto isSign) {
+        const auto found = std::find_if(word.begin(), word.end(), isSign);
+        return found == word.end() ? std::optional<QChar>() : std::optional<QChar>(*found);
+    };
+    if (const std::optional<QChar> apostrophe = signOf(isApostrophe))
+        shaped.replace(u'\'', *apostrophe);
+    if (const std::optional<QChar> hyphen = signOf(isHyphen))
+        shaped.replace(u'-', *hyphen);
     if (shaped.isEmpty() || word.isEmpty())
         return shaped;
     if (word.front().isUpper())

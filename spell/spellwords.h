@@ -12,18 +12,20 @@ struct WordSpan {
 };
 
 // The words of a text: runs of letters and digits, joined by apostrophes
-// (' and ’) and hyphens that stand between two of them, as in l'école,
-// aujourd’hui, peut-être. Costs one pass over the text.
+// (' ’ ʼ) and hyphens (- and the Unicode hyphen, non-breaking and soft ones)
+// that stand between two of them, as in l'école, aujourd’hui, peut-être.
+// Costs one pass over the text.
 QList<WordSpan> wordsOf(QStringView text);
 
 // The word that holds position (or ends there), or a span of length 0.
 WordSpan wordAt(QStringView text, qsizetype position);
 
-// The word as the dictionary wants it: ’ written '.
+// The word as the dictionary wants it: ’ and ʼ written ', the Unicode and
+// non-breaking hyphens written -, soft hyphens left out.
 QString dictionaryForm(QStringView word);
 
 // A suggestion written as the pupil wrote the word: the first letter's case
-// and the kind of apostrophe taken from word. lowerIsRight says whether a
+// and the kinds of apostrophe and hyphen taken from word. lowerIsRight says whether a
 // suggestion is still a word once its first letter is lowered (a name is not).
 QString shapedLike(const QString &suggestion, QStringView word, bool lowerIsRight);
 

@@ -62,9 +62,11 @@ frmSplash::frmSplash(QWidget *owner, const QString &programFile_)
     load();
 }
 
+// Fablotin has no web site: rather than an address that leads nowhere,
+// none.
 QString frmSplash::adresseAuteurs()
 {
-    return QStringLiteral("https://fablotin.example.org");
+    return QString();
 }
 
 void frmSplash::setupWindow()
@@ -104,6 +106,8 @@ void frmSplash::setupControls()
     lblProductName = label("lblProductName", {8, 8, 247, 27}, QStringLiteral("Fablotin"));
     lblProductName->setFont(arial(18, true));
     etiq = label("etiq", {12, 36, 185, 17}, adresseAuteurs());
+    // Without an address, nothing for a screen reader to announce either.
+    etiq->setVisible(!etiq->text().isEmpty());
 
     imgLogo = new QLabel(Support_splash);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));

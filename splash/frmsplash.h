@@ -17,7 +17,8 @@ public:
     // this program's own file.
     explicit frmSplash(QWidget *owner = nullptr, const QString &programFile = QString());
 
-    // The authors' web address shown under the product name.
+    // The authors' web address shown under the product name; empty, and
+    // then not shown, while there is none.
     static QString adresseAuteurs();
 
 protected:

@@ -54,6 +54,38 @@ void montreQuestion(QListWidgetItem *item, int numero, const QString &enonce)
     item->setText(QStringLiteral("%1. %2").arg(numero).arg(item->text()));
 }
 
+// Which question or proposal holds a line of the file that writeTemplate
+// makes of questions.
+QString endroit(const QList<TemplateQuestion> &questions, int ligne)
+{
+    int premiere = 1;
+    for (qsizetype q = 0; q < questions.size(); ++q) {
+        const qsizetype p = ligne - premiere;
+        if (p == 0)
+            return QStringLiteral("question %1").arg(q + 1);
+        if (p > 0 && p <= questions.at(q).proposals.size())
+            return QStringLiteral("proposition %1 de la question %2").arg(p).arg(q + 1);
+        premiere += int(questions.at(q).proposals.size()) + 2; // the separator too
+    }
+    return QString();
+}
+
+// A finding as one sentence; one that does not name its question or
+// proposal says its line, and which question or proposal that is.
+QString remarqueSituee(const QList<TemplateQuestion> &questions, const TemplateFinding &remarque)
+{
+    QString phrase = remarque.text;
+    if (!phrase.isEmpty())
+        phrase[0] = phrase.at(0).toUpper();
+    // The other findings of a line already name their question.
+    const bool sansEndroit = remarque.kind == TemplateFinding::Kind::MistypedSeparator
+                             || remarque.kind == TemplateFinding::Kind::LineBreakInLine;
+    const QString ou = endroit(questions, remarque.line);
+    if (remarque.line <= 0 || !sansEndroit || ou.isEmpty())
+        return phrase;
+    return QStringLiteral("Ligne %1 (%2) : %3").arg(remarque.line).arg(ou, remarque.text);
+}
+
 } // namespace
 
 QString surUneLigne(const QString &text)
@@ -134,7 +166,7 @@ void EditeurTrame::setupQuestions()
     Liste_Questions->setObjectName(QStringLiteral("Liste_Questions"));
     Liste_Questions->setAccessibleName(QStringLiteral("Questions de la trame"));
 
-    boutonsQuestions = setupBoutonsListe(QStringLiteral("Question"), QStringLiteral("&Ajouter"),
+    boutonsQuestions = setupBoutonsListe(QStringLiteral("Question"), QStringLiteral("&Ajouter une question"),
                                          QStringLiteral("la question"), QStringLiteral("une question"));
 
     Saisie_Question = new QLineEdit(this);
@@ -148,7 +180,7 @@ void EditeurTrame::setupPropositions()
     Liste_Propositions->setObjectName(QStringLiteral("Liste_Propositions"));
     Liste_Propositions->setAccessibleName(QStringLiteral("Propositions de la question"));
 
-    boutonsPropositions = setupBoutonsListe(QStringLiteral("Proposition"), QStringLiteral("A&jouter"),
+    boutonsPropositions = setupBoutonsListe(QStringLiteral("Proposition"), QStringLiteral("A&jouter une proposition"),
                                             QStringLiteral("la proposition"), QStringLiteral("une proposition"));
 
     Saisie_Proposition = new QLineEdit(this);
@@ -390,12 +422,14 @@ void EditeurTrame::testeBoutons()
 // the save.
 void EditeurTrame::signaleSeparateur()
 {
-    const bool separateur = isSeparator(Saisie_Question->text()) || isSeparator(Saisie_Proposition->text());
-    Etiq_Separateur->setText(separateur ? QStringLiteral("Un texte ne peut pas commencer par « ---- » : la fenêtre "
-                                                         "des élèves y verrait un séparateur. Pour une nouvelle "
-                                                         "question, utilisez « Ajouter » sous la liste des "
-                                                         "questions.")
-                                        : QString());
+    const QString texte = isSeparator(Saisie_Question->text())      ? QStringLiteral("de la question")
+                          : isSeparator(Saisie_Proposition->text()) ? QStringLiteral("de la proposition")
+                                                                    : QString();
+    Etiq_Separateur->setText(texte.isEmpty() ? QString()
+                                             : QStringLiteral("Le texte %1 ne peut pas commencer par « ---- » : la "
+                                                              "fenêtre des élèves y verrait un séparateur. Pour une "
+                                                              "nouvelle question, utilisez « Ajouter une question ».")
+                                                   .arg(texte));
 }
 
 void EditeurTrame::metTitre()
@@ -554,11 +588,8 @@ bool EditeurTrame::enregistre_()
 
     const QByteArray octets = writeTemplate(questions);
     QStringList remarques;
-    for (const TemplateFinding &remarque : checkTemplate(octets)) {
-        QString phrase = remarque.text;
-        phrase[0] = phrase.at(0).toUpper();
-        remarques.append(phrase);
-    }
+    for (const TemplateFinding &remarque : checkTemplate(octets))
+        remarques.append(remarqueSituee(questions, remarque));
     if (!remarques.isEmpty()
         && showMessage(QStringLiteral("À vérifier avant de l'enregistrer :\n- %1\n\nEnregistrer quand même ?")
                            .arg(remarques.join(QLatin1String("\n- "))),

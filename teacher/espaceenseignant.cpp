@@ -11,6 +11,7 @@
 #include "storytemplate.h"
 #include "templatecheck.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QColor>
 #include <QCloseEvent>
@@ -73,6 +74,15 @@ Resume resume(const QList<TemplateFinding> &remarques)
             QColor(160, 82, 0)};
 }
 
+// Screen readers present this window as a window (a frame) named by its
+// title; a plain widget would be a nameless panel to them.
+QAccessibleInterface *fenetreAccessible(const QString &classe, QObject *objet)
+{
+    if (classe == u"EspaceEnseignant" && objet->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(objet), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 EspaceEnseignant::EspaceEnseignant(const QString &programFolder, QWidget *parent)
@@ -81,6 +91,8 @@ EspaceEnseignant::EspaceEnseignant(const QString &programFolder, QWidget *parent
 {
     // The class book's messages join their lines with FinDeLigne.
     setSharedStrings();
+    static const bool fenetreDeclaree = (QAccessible::installFactory(fenetreAccessible), true);
+    Q_UNUSED(fenetreDeclaree);
     setObjectName(QStringLiteral("EspaceEnseignant"));
     setWindowTitle(QStringLiteral("Fablotin – %1").arg(titre));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));
@@ -88,6 +100,7 @@ EspaceEnseignant::EspaceEnseignant(const QString &programFolder, QWidget *parent
     setupTrames();
     setupBas();
     setupDisposition();
+    setupOrdreTabulation();
     afficheReglages(readClassSettings(CheminProgramme));
     setupConnexions();
     actualiseTrames();
@@ -125,11 +138,15 @@ void EspaceEnseignant::setupReglages()
     Etiq_Recits->setObjectName(QStringLiteral("Etiq_Recits"));
     Etiq_Recits->setWordWrap(true);
 
+    // Names the word processor's box by its own label.
     Coche_CopieBibliotheque = new QCheckBox(
-        QStringLiteral("La case « Copier dans la bibliothèque » du traitement de texte est cochée au départ"),
+        QStringLiteral("&La case « Mettre ou actualiser la copie du fichier dans la bibliothèque » du traitement "
+                       "de texte est cochée au départ"),
         this);
     Coche_CopieBibliotheque->setObjectName(QStringLiteral("Coche_CopieBibliotheque"));
-    Coche_CopieBibliotheque->setAccessibleName(Coche_CopieBibliotheque->text());
+    Coche_CopieBibliotheque->setAccessibleName(QStringLiteral(
+        "La case « Mettre ou actualiser la copie du fichier dans la bibliothèque » du traitement de texte est "
+        "cochée au départ"));
 
     Btn_EnregistrerReglages = bouton(this, "Btn_EnregistrerReglages", QStringLiteral("&Enregistrer les réglages"),
                                      QStringLiteral("Enregistrer les réglages"));
@@ -156,12 +173,13 @@ void EspaceEnseignant::setupTrames()
     Texte_Verification->setObjectName(QStringLiteral("Texte_Verification"));
     Texte_Verification->setAccessibleName(QStringLiteral("Vérification de la trame choisie"));
     Texte_Verification->setReadOnly(true);
+    Texte_Verification->setTabChangesFocus(true);
 
     Btn_NouvelleTrame = bouton(this, "Btn_NouvelleTrame", QStringLiteral("&Nouvelle trame…"),
                                QStringLiteral("Nouvelle trame"));
     Btn_ModifierTrame = bouton(this, "Btn_ModifierTrame", QStringLiteral("&Modifier la trame choisie…"),
                                QStringLiteral("Modifier la trame choisie"));
-    Btn_Actualiser = bouton(this, "Btn_Actualiser", QStringLiteral("Ac&tualiser la liste"),
+    Btn_Actualiser = bouton(this, "Btn_Actualiser", QStringLiteral("Act&ualiser la liste"),
                             QStringLiteral("Actualiser la liste des trames"));
 }
 
@@ -188,18 +206,19 @@ void EspaceEnseignant::setupDisposition()
         etiquette->setBuddy(champ);
         formulaire->addRow(etiquette, ligneDossier(champ, choisir));
     };
-    rang(QStringLiteral("Dossier des t&rames :"), Saisie_DossierTrames, Btn_ChoisirTrames);
+    rang(QStringLiteral("Dossier des &trames :"), Saisie_DossierTrames, Btn_ChoisirTrames);
     rang(QStringLiteral("Dossier des ré&cits :"), Saisie_DossierRecits, Btn_ChoisirRecits);
     formulaire->addRow(QString(), Etiq_Recits);
     rang(QStringLiteral("&Bibliothèque de la classe :"), Saisie_DossierBibliotheque, Btn_ChoisirBibliotheque);
-    formulaire->addRow(QString(), Coche_CopieBibliotheque);
+    // Its label is long: the whole width.
+    formulaire->addRow(Coche_CopieBibliotheque);
     auto *enregistrer = new QHBoxLayout;
     enregistrer->addWidget(Btn_EnregistrerReglages);
     enregistrer->addWidget(Etiq_Reglages, 1);
     formulaire->addRow(enregistrer);
     reglages->setLayout(formulaire);
 
-    auto *trames = new QGroupBox(QStringLiteral("Trames de récit"), this);
+    auto *trames = new QGroupBox(QStringLiteral("Trame&s de récit"), this);
     auto *colonne = new QVBoxLayout(trames);
     colonne->addWidget(Etiq_Trames);
     auto *listeEtDetail = new QHBoxLayout;
@@ -225,6 +244,18 @@ void EspaceEnseignant::setupDisposition()
     tout->addWidget(trames, 1);
     tout->addLayout(bas);
     resize(820, 640);
+}
+
+// Tab follows the rows: each folder's box, then its « Choisir… ».
+void EspaceEnseignant::setupOrdreTabulation()
+{
+    const QList<QWidget *> ordre = {Saisie_DossierTrames, Btn_ChoisirTrames, Saisie_DossierRecits,
+                                    Btn_ChoisirRecits, Saisie_DossierBibliotheque, Btn_ChoisirBibliotheque,
+                                    Coche_CopieBibliotheque, Btn_EnregistrerReglages, Liste_Trames,
+                                    Texte_Verification, Btn_NouvelleTrame, Btn_ModifierTrame, Btn_Actualiser,
+                                    Btn_Aide, Btn_Recueil, Btn_Fermer};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre.at(i - 1), ordre.at(i));
 }
 
 void EspaceEnseignant::setupConnexions()

@@ -33,6 +33,7 @@ private:
     void setupTrames();
     void setupBas();
     void setupDisposition();
+    void setupOrdreTabulation();
     void setupConnexions();
 
     void afficheReglages(const ClassSettings &reglages);

@@ -236,6 +236,12 @@ private slots:
         row(u"peut-être", true);
         row(u"dit-il", true);
         row(u"vingt-deux", true);
+        // Pasted from a word processor or a web page.
+        row(u"dit\u2011il", true);
+        row(u"peut\u2010être", true);
+        row(u"aujourd\u02BChui", true);
+        row(u"dé\u00ADcou\u00ADper", true);
+        row(u"peut\u2011etre", false);
         row(u"Il", true);
         row(u"Château", true);
         row(u"12", true);

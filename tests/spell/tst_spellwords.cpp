@@ -6,6 +6,7 @@
 #include "fakespeller.h"
 #include "frenchsounds.h"
 #include "dictionaryspeller.h"
+#include "spellchecker.h"
 #include "suggestionsahead.h"
 #include "spellwords.h"
 #include "wordlists.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -58,12 +61,56 @@ private slots:
         QTest::newRow("decomposed accent") << QStringLiteral("e\u0301te\u0301")
                                            << QStringList{QStringLiteral("e\u0301te\u0301")};
         QTest::newRow("nothing") << QStringLiteral(" ... ! ") << QStringList{};
+        QTest::newRow("dialogue dashes stay out") << QStringLiteral("dit–il — oui")
+                                                  << QStringList{QStringLiteral("dit"), QStringLiteral("il"),
+                                                                 QStringLiteral("oui")};
     }
     void wordsOfAText()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, words);
         QCOMPARE(::words(text), words);
+    }
+
+    // A word pasted from a word processor or a web page, with its Unicode
+    // hyphen or apostrophe, is one word, read as if typed on the keyboard;
+    // a suggestion for it keeps the sign it was written with.
+    void pastedSignsReadAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shapedSuggestion");
+        QTest::newRow("non-breaking hyphen") << QStringLiteral("« Oui », dit\u2011il.") << QStringLiteral("dit-il")
+                                             << QStringLiteral("Dit\u2011il");
+        QTest::newRow("Unicode hyphen") << QStringLiteral("peut\u2010être") << QStringLiteral("peut-être")
+                                        << QStringLiteral("Peut\u2010être");
+        QTest::newRow("soft hyphens") << QStringLiteral("dé\u00ADcou\u00ADper") << QStringLiteral("découper")
+                                      << QStringLiteral("Découper");
+        QTest::newRow("typographic apostrophe") << QStringLiteral("aujourd\u2019hui")
+                                                << QStringLiteral("aujourd'hui")
+                                                << QStringLiteral("Aujourd\u2019hui");
+        QTest::newRow("modifier letter apostrophe") << QStringLiteral("lʼécole") << QStringLiteral("l'école")
+                                                    << QStringLiteral("Lʼécole");
+        QTest::newRow("both") << QStringLiteral("c\u2019est\u2011à\u2011dire") << QStringLiteral("c'est-à-dire")
+                              << QStringLiteral("C\u2019est\u2011à\u2011dire");
+    }
+    void pastedSignsReadAsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(QString, shapedSuggestion);
+        const QStringList found = ::words(text);
+        QVERIFY2(!found.isEmpty(), qPrintable(text));
+        const QString pasted = found.last();
+        QCOMPARE(dictionaryForm(pasted), typed);
+
+        auto speller = std::make_shared<FakeSpeller>();
+        speller->words = {typed};
+        SpellChecker checker;
+        checker.setSpeller(speller);
+        QVERIFY(checker.isCorrect(pasted));
+        QCOMPARE(shapedLike(typed, QString(pasted).replace(0, 1, pasted.at(0).toUpper()), true),
+                 shapedSuggestion);
     }
 
     void wordAtAPosition_data()

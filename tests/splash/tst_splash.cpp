@@ -55,7 +55,6 @@ private slots:
         QCOMPARE(label(&splash, "lblVersion")->text(), u" Version 1.0.0 du 22-03-2007"_qs);
         QCOMPARE(label(&splash, "Lbl_Module")->text(), u"Fablotin"_qs);
         QCOMPARE(label(&splash, "etiq_copyright")->text(), QStringLiteral(FABLOTIN_COPYRIGHT));
-        QVERIFY(label(&splash, "etiq")->text().startsWith(u"https://"_qs));
         QCOMPARE(label(&splash, "imgLogo")->pixmap().size(), QSize(250, 200));
         QCOMPARE(splash.size(), QSize(313, 335));
         QVERIFY(!splash.isModal());
@@ -67,6 +66,26 @@ private slots:
             QVERIFY(l->width() >= l->sizeHint().width());
         }
         QVERIFY(label(&splash, "lblVersion")->width() > 59);
+    }
+
+    // Fablotin has no web site: no address that leads nowhere, in any text
+    // shown or read aloud by a screen reader.
+    void showsNoMadeUpAddress()
+    {
+        frmSplash splash(nullptr, programme());
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QStringList textes{splash.windowTitle()};
+        for (const QWidget *w : splash.findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            textes << w->accessibleName() << w->accessibleDescription() << w->toolTip();
+            if (const auto *l = qobject_cast<const QLabel *>(w))
+                textes << l->text();
+        }
+        for (const QString &texte : std::as_const(textes))
+            QVERIFY2(!texte.contains(u"example.org"_qs) && !texte.contains(u"://"_qs), qPrintable(texte));
+        QVERIFY(label(&splash, "etiq")->isHidden());
     }
 
     void unreadableDateKeepsVersion()

@@ -5,7 +5,7 @@ fablotin_add_test(tst_editeurtrame
     LABELS teacher)
 fablotin_add_test(tst_espaceenseignant
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_espaceenseignant.cpp ${CMAKE_CURRENT_LIST_DIR}/fenetre.h
-    LIBS teacher story settings book common
+    LIBS teacher story settings book editor common
     LABELS teacher)
 target_include_directories(tst_editeurtrame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
 # The teachers' guide: the help shows it, and it names every key of the windows.

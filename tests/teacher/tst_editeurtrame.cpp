@@ -326,6 +326,76 @@ private slots:
         QCOMPARE(QFile::exists(dossier.chemin() + u"conte.txt"_qs), enregistre);
     }
 
+    // A line that looks like a mistyped separator is said with its line in
+    // the file, and the question or proposal that holds it in the editor.
+    void saysWhereALookalikeSeparatorIs_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("proposition"); // 0: the question's own text
+        QTest::addColumn<QString>("endroit");
+        QTest::newRow("first proposal") << 1 << 1 << u"Ligne 2 (proposition 1 de la question 1) : « --- Suite »"_qs;
+        QTest::newRow("second question") << 2 << 0 << u"Ligne 5 (question 2) : « --- Suite »"_qs;
+        QTest::newRow("last proposal")
+            << 2 << 2 << u"Ligne 7 (proposition 2 de la question 2) : « --- Suite »"_qs;
+    }
+
+    void saysWhereALookalikeSeparatorIs()
+    {
+        QFETCH(int, question);
+        QFETCH(int, proposition);
+        QFETCH(QString, endroit);
+        FakeServices services;
+        services.answers = {int(MsgAnswer::Non)};
+        Dossier dossier;
+        Editeur editeur(dossier);
+        editeur.nomme(u"conte"_qs);
+        editeur.ecritQuestion(u"Qui ?"_qs);
+        editeur.ajouteProposition(u"Un chat."_qs);
+        editeur.ajouteProposition(u"Un chien."_qs);
+        editeur.ajouteQuestion(u"Où ?"_qs);
+        editeur.ajouteProposition(u"Ici."_qs);
+        editeur.ajouteProposition(u"Là-bas."_qs);
+        editeur.choisitQuestion(question - 1);
+        if (proposition == 0) {
+            editeur.ecritQuestion(u"--- Suite"_qs);
+        } else {
+            editeur.choisitProposition(proposition - 1);
+            Editeur::remplace(editeur.proposition(), u"--- Suite"_qs);
+        }
+        editeur.enregistre();
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY2(services.messages.first().text.contains(u"\n- "_qs + endroit),
+                 qPrintable(services.messages.first().text));
+    }
+
+    // What the editor says names its controls as they are labelled: the
+    // text that would read as a separator, the button to use instead.
+    void messagesNameTheRealControls_data()
+    {
+        QTest::addColumn<bool>("dansLaQuestion");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("question") << true << u"Le texte de la question ne peut pas"_qs;
+        QTest::newRow("proposal") << false << u"Le texte de la proposition ne peut pas"_qs;
+    }
+
+    void messagesNameTheRealControls()
+    {
+        QFETCH(bool, dansLaQuestion);
+        QFETCH(QString, texte);
+        FakeServices services;
+        Dossier dossier;
+        Editeur editeur(dossier);
+        editeur.nomme(u"conte"_qs);
+        editeur.ecritQuestion(dansLaQuestion ? u"---- Qui ?"_qs : u"Qui ?"_qs);
+        editeur.ajouteProposition(dansLaQuestion ? u"Un chat."_qs : u"---- fin"_qs);
+        const QString bouton = u"« "_qs + editeur.w<QPushButton>("Btn_AjouterQuestion")->text().remove(u'&') + u" »"_qs;
+        const QString avertissement = editeur.w<QLabel>("Etiq_Separateur")->text();
+        QVERIFY2(avertissement.startsWith(texte) && avertissement.contains(bouton), qPrintable(avertissement));
+        editeur.enregistre();
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY2(services.messages.first().text.contains(bouton), qPrintable(services.messages.first().text));
+    }
+
     void asksBeforeReplacingAnotherTemplate()
     {
         FakeServices services;

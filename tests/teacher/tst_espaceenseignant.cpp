@@ -8,20 +8,28 @@
 #include "folderchooser.h"
 #include "modalwait.h"
 #include "testdrafts.h"
+#include "texterrtf_edit.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -71,6 +79,62 @@ public:
     }
     void choisit(int ligne) const { trames()->setCurrentItem(trames()->topLevelItem(ligne)); }
     QString verification() const { return w<QPlainTextEdit>("Texte_Verification")->toPlainText(); }
+};
+
+// The Alt+letter of each control of a window of its own (buttons, group
+// boxes, labels with a buddy), as "Alt+R: &Recueil…".
+QStringList mnemoniques(const QWidget *fenetre)
+{
+    QStringList trouvees;
+    for (const QWidget *w : fenetre->findChildren<QWidget *>()) {
+        if (w->window() != fenetre)
+            continue;
+        QString texte;
+        if (const auto *etiquette = qobject_cast<const QLabel *>(w); etiquette && etiquette->buddy())
+            texte = etiquette->text();
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            texte = b->text();
+        else if (const auto *groupe = qobject_cast<const QGroupBox *>(w))
+            texte = groupe->title();
+        const QKeySequence touche = QKeySequence::mnemonic(texte);
+        if (!touche.isEmpty())
+            trouvees.append(touche.toString() + u": "_qs + texte);
+    }
+    trouvees.sort();
+    return trouvees;
+}
+
+// The mnemonics that more than one control of the window holds.
+QStringList enDouble(const QWidget *fenetre)
+{
+    const QStringList toutes = mnemoniques(fenetre);
+    QStringList doubles;
+    for (qsizetype i = 1; i < toutes.size(); ++i) {
+        if (toutes.at(i).section(u':', 0, 0) == toutes.at(i - 1).section(u':', 0, 0))
+            doubles << toutes.at(i - 1) << toutes.at(i);
+    }
+    return doubles;
+}
+
+// Closes the dialogs that a control opens over the window, modal ones too,
+// as soon as they show.
+class FermeDialogues
+{
+public:
+    FermeDialogues()
+    {
+        minuterie.setInterval(20);
+        QObject::connect(&minuterie, &QTimer::timeout, [] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && qobject_cast<QDialog *>(w))
+                    w->close();
+            }
+        });
+        minuterie.start();
+    }
+
+private:
+    QTimer minuterie;
 };
 
 const QByteArray bonneTrame = "Qui est le h\xE9ros ?\r\nUn chat.\r\n----\r\nO\xF9 vit-il ?\r\nDans la for\xEAt.\r\n";
@@ -339,6 +403,137 @@ private slots:
         QCOMPARE(services.messages[0].text.split(u"\r\n"_qs),
                  (QStringList{u"Le recueil est enregistré dans le fichier :"_qs, QDir::toNativeSeparators(pdf),
                               u"1 récit, 3 pages."_qs}));
+    }
+
+    // Tab goes along each row: the folder's box, then its « Choisir… ».
+    void tabFollowsEachRow()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        ecrit(programme.filePath(u"conte.txt"_qs), bonneTrame);
+        Espace espace(programme.path());
+        espace.fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&espace.fenetre));
+        espace.w<QLineEdit>("Saisie_DossierTrames")->setFocus();
+        const QStringList attendu{u"Saisie_DossierTrames"_qs,   u"Btn_ChoisirTrames"_qs,
+                                  u"Saisie_DossierRecits"_qs,   u"Btn_ChoisirRecits"_qs,
+                                  u"Saisie_DossierBibliotheque"_qs, u"Btn_ChoisirBibliotheque"_qs,
+                                  u"Coche_CopieBibliotheque"_qs, u"Btn_EnregistrerReglages"_qs,
+                                  u"Liste_Trames"_qs,           u"Texte_Verification"_qs,
+                                  u"Btn_NouvelleTrame"_qs,      u"Btn_ModifierTrame"_qs,
+                                  u"Btn_Actualiser"_qs,         u"Btn_Aide"_qs,
+                                  u"Btn_Recueil"_qs,            u"Btn_Fermer"_qs,
+                                  u"Saisie_DossierTrames"_qs};
+        QStringList parcours{QApplication::focusWidget()->objectName()};
+        while (parcours.size() < attendu.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            parcours << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(parcours, attendu);
+    }
+
+    // Alt and a letter of its own reaches each control: a box, a list, or a
+    // button that is pressed.
+    void eachLetterReachesItsControl_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<QString>("controle");
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << u"Saisie_DossierTrames"_qs;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << u"Saisie_DossierRecits"_qs;
+        QTest::newRow("Alt+B") << int(Qt::Key_B) << u"Saisie_DossierBibliotheque"_qs;
+        QTest::newRow("Alt+L") << int(Qt::Key_L) << u"Coche_CopieBibliotheque"_qs;
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << u"Btn_EnregistrerReglages"_qs;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << u"Liste_Trames"_qs;
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << u"Btn_NouvelleTrame"_qs;
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << u"Btn_ModifierTrame"_qs;
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << u"Btn_Actualiser"_qs;
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << u"Btn_Aide"_qs;
+        QTest::newRow("Alt+R") << int(Qt::Key_R) << u"Btn_Recueil"_qs;
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << u"Btn_Fermer"_qs;
+    }
+
+    void eachLetterReachesItsControl()
+    {
+        QFETCH(int, touche);
+        QFETCH(QString, controle);
+        FakeServices services;
+        QTemporaryDir programme;
+        ecrit(programme.filePath(u"conte.txt"_qs), bonneTrame);
+        Espace espace(programme.path());
+        espace.fenetre.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&espace.fenetre));
+        espace.w<QPushButton>("Btn_Fermer")->setFocus();
+        auto *cible = espace.w(controle.toUtf8().constData());
+        auto *bouton = qobject_cast<QAbstractButton *>(cible);
+        std::unique_ptr<QSignalSpy> clics;
+        if (bouton)
+            clics = std::make_unique<QSignalSpy>(bouton, &QAbstractButton::clicked);
+        const FermeDialogues ferme;
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(touche), Qt::AltModifier);
+        if (clics)
+            QTRY_COMPARE(clics->size(), 1);
+        else
+            QCOMPARE(QApplication::focusWidget(), cible);
+    }
+
+    // No letter is on two controls of one window of the teacher's space:
+    // the window, its help, the template editor and the class book.
+    void oneLetterPerControlInEveryWindow()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        ecrit(programme.filePath(u"conte.txt"_qs), bonneTrame);
+        Espace espace(programme.path());
+        QCOMPARE(enDouble(&espace.fenetre), QStringList());
+        QVERIFY(mnemoniques(&espace.fenetre).size() >= 12);
+
+        espace.clique("Btn_Aide");
+        auto *aide = espace.fenetre.findChild<QDialog *>(u"Aide"_qs);
+        QVERIFY(aide);
+        QCOMPARE(enDouble(aide), QStringList());
+
+        espace.clique("Btn_NouvelleTrame");
+        auto *editeur = espace.fenetre.findChild<EditeurTrame *>();
+        QVERIFY(editeur);
+        QCOMPARE(enDouble(editeur), QStringList());
+        QVERIFY(mnemoniques(editeur).size() >= 9);
+        editeur->close();
+
+        QStringList doublesRecueil{u"pas ouvert"_qs};
+        QTimer::singleShot(0, this, [&] {
+            QWidget *recueil = QApplication::activeModalWidget();
+            QVERIFY(recueil && recueil->objectName() == u"RecueilClasse");
+            doublesRecueil = enDouble(recueil);
+            recueil->close();
+        });
+        espace.clique("Btn_Recueil");
+        QCOMPARE(doublesRecueil, QStringList());
+    }
+
+    // The setting names the word processor's box by the box's own label.
+    void theSettingNamesTheEditorsBox()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        Espace espace(programme.path());
+        const TexteRTF_Edit traitement;
+        const auto *boite = traitement.findChild<QCheckBox *>(u"Coche_CopieBibliothèque"_qs);
+        QVERIFY(boite);
+        const QString reglage = espace.w<QCheckBox>("Coche_CopieBibliotheque")->text().remove(u'&');
+        QVERIFY2(reglage.contains(u"« "_qs + boite->text() + u" »"_qs), qPrintable(reglage));
+    }
+
+    // A screen reader presents the window as a window, by its title.
+    void aScreenReaderMeetsAWindowByItsTitle()
+    {
+        FakeServices services;
+        QTemporaryDir programme;
+        Espace espace(programme.path());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&espace.fenetre);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), u"Fablotin – Espace enseignant"_qs);
     }
 
     void namesEveryControl()
