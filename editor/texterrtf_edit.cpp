@@ -79,8 +79,6 @@ struct Bouton {
     const char16_t *infobulle;
     // Portable text of the key that triggers it ("F7"), shown in its tooltip.
     const char16_t *raccourci = u"";
-    // The key shown where the window, not the button, answers it.
-    const char16_t *touche = u"";
 };
 
 constexpr Bouton boutonsPresentation[] = {
@@ -100,8 +98,7 @@ constexpr Bouton boutonsValidation[] = {
     {u"Btn_Copier", u"Copier", stylePoussoir, u"Copier", u"Ctrl+C"},
     {u"Btn_Coller", u"Coller", stylePoussoir, u"Coller", u"Ctrl+V"},
     {u"", u"", styleSeparateur, u""},
-    // Escape reaches the window's own reject(), like the close control.
-    {u"Btn_Abandonner", u"Abandonner", stylePoussoir, u"Abandonner", u"", u"Échap"},
+    {u"Btn_Abandonner", u"Abandonner", stylePoussoir, u"Abandonner", u"Ctrl+Shift+A"},
     {u"Btn_Valider", u"Valider", stylePoussoir, u"Enregistrer et quitter", u"Ctrl+Q"},
 };
 
@@ -120,9 +117,7 @@ constexpr int ecartBarres = 9;
 // Keys as French keyboards and the help name them: "Ctrl+Maj+M".
 QString toucheEnFrancais(const QKeySequence &touche)
 {
-    return touche.toString(QKeySequence::PortableText)
-            .replace(QStringLiteral("Shift"), QStringLiteral("Maj"))
-            .replace(QStringLiteral("Esc"), QStringLiteral("Échap"));
+    return touche.toString(QKeySequence::PortableText).replace(QStringLiteral("Shift"), QStringLiteral("Maj"));
 }
 
 void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const Bouton> boutons)
@@ -139,7 +134,7 @@ void ajouteBoutons(QToolBar *toolbar, const ImageList &images, std::span<const B
         const QString infobulle = QString::fromUtf16(bouton.infobulle);
         const QKeySequence raccourci(QString::fromUtf16(bouton.raccourci));
         action->setShortcut(raccourci);
-        const QString touche = raccourci.isEmpty() ? QString::fromUtf16(bouton.touche) : toucheEnFrancais(raccourci);
+        const QString touche = toucheEnFrancais(raccourci);
         action->setToolTip(touche.isEmpty() ? infobulle : QStringLiteral("%1 (%2)").arg(infobulle, touche));
         if (bouton.style == styleGroupe) {
             if (!groupe)
@@ -639,7 +634,7 @@ void TexteRTF_Edit::closeEvent(QCloseEvent *event)
 
 void TexteRTF_Edit::reject()
 {
-    abandonner();
+    close();
 }
 
 void TexteRTF_Edit::setVisible(bool visible)

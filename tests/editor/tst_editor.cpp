@@ -467,7 +467,7 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
                "Augmenter les marges (Ctrl+M)", "Diminuer les marges (Ctrl+Maj+M)", "Puces (Ctrl+Maj+L)"})},
         {"Toolbar_validation",
          list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
-         list({"Couper (Ctrl+X)", "Copier (Ctrl+C)", "Coller (Ctrl+V)", "", "Abandonner (Échap)",
+         list({"Couper (Ctrl+X)", "Copier (Ctrl+C)", "Coller (Ctrl+V)", "", "Abandonner (Ctrl+Maj+A)",
                "Enregistrer et quitter (Ctrl+Q)"})},
         {"Toolbar_outils", list({"Btn_Lire", "", "Btn_Imprimer", "Btn_PDF"}),
          list({"Lire à voix haute (F8)", "", "Imprimer (Ctrl+P)", "Enregistrer en PDF (Ctrl+Maj+E)"})},
@@ -534,10 +534,14 @@ void TstEditor::closeQuestion_data()
     QTest::addColumn<bool>("stillOpen");
     QTest::addColumn<QString>("nameAfter");
     QTest::addColumn<bool>("fileRewritten");
-    QTest::newRow("Cancel keeps the window") << int(MsgAnswer::Annuler) << true << QString() << false;
-    QTest::newRow("No throws the changes away") << int(MsgAnswer::Non) << false << QString() << false;
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Cancel keeps the window") << int(MsgAnswer::Annuler) << true << QString() << false << false;
+    QTest::newRow("No throws the changes away") << int(MsgAnswer::Non) << false << QString() << false << false;
     QTest::newRow("Yes saves under the name box") << int(MsgAnswer::Oui) << false
-                                                  << QStringLiteral("Classe_A3F.rtf") << true;
+                                                  << QStringLiteral("Classe_A3F.rtf") << true << false;
+    QTest::newRow("Escape, Cancel") << int(MsgAnswer::Annuler) << true << QString() << false << true;
+    QTest::newRow("Escape, Yes") << int(MsgAnswer::Oui) << false << QStringLiteral("Classe_A3F.rtf") << true
+                                 << true;
 }
 
 void TstEditor::closeQuestion()
@@ -546,12 +550,16 @@ void TstEditor::closeQuestion()
     QFETCH(bool, stillOpen);
     QFETCH(QString, nameAfter);
     QFETCH(bool, fileRewritten);
+    QFETCH(bool, byEscape);
 
     const QByteArray story = storyFile("Il \xe9tait une fois.");
     auto editor = openOn(QStringLiteral("Classe_A3F.rtf"), story);
     typeText(*editor, QStringLiteral("Fin"));
     m_services->answers = {answer};
-    editor->close();
+    if (byEscape)
+        QTest::keyClick(textArea(*editor), Qt::Key_Escape);
+    else
+        editor->close();
 
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].text, QStringLiteral("Voulez-vous sauver les modifications de ce texte ?"));
@@ -1193,14 +1201,10 @@ void TstEditor::abandon_data()
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("stillOpen");
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("unchanged, No") << false << int(MsgAnswer::Non) << true << false;
-    QTest::newRow("unchanged, Yes") << false << int(MsgAnswer::Oui) << false << false;
-    QTest::newRow("changed, No") << true << int(MsgAnswer::Non) << true << false;
-    QTest::newRow("changed, Yes") << true << int(MsgAnswer::Oui) << false << false;
-    // Escape asks the same question as the button.
-    QTest::newRow("Escape, changed, No") << true << int(MsgAnswer::Non) << true << true;
-    QTest::newRow("Escape, changed, Yes") << true << int(MsgAnswer::Oui) << false << true;
+    QTest::newRow("unchanged, No") << false << int(MsgAnswer::Non) << true;
+    QTest::newRow("unchanged, Yes") << false << int(MsgAnswer::Oui) << false;
+    QTest::newRow("changed, No") << true << int(MsgAnswer::Non) << true;
+    QTest::newRow("changed, Yes") << true << int(MsgAnswer::Oui) << false;
 }
 
 void TstEditor::abandon()
@@ -1208,7 +1212,6 @@ void TstEditor::abandon()
     QFETCH(bool, changed);
     QFETCH(int, answer);
     QFETCH(bool, stillOpen);
-    QFETCH(bool, byEscape);
     const QByteArray story = storyFile("Bonjour");
     auto editor = openOn(QStringLiteral("conte.rtf"), story);
     if (changed)
@@ -1216,10 +1219,7 @@ void TstEditor::abandon()
     const QString text = textArea(*editor)->toPlainText();
 
     m_services->answers = {answer};
-    if (byEscape)
-        QTest::keyClick(textArea(*editor), Qt::Key_Escape);
-    else
-        QVERIFY(click(*editor, "Btn_Abandonner"));
+    QVERIFY(click(*editor, "Btn_Abandonner"));
     QCOMPARE(m_services->messages.size(), 1);
     QCOMPARE(m_services->messages[0].text, QStringLiteral("Voulez-vous abandonner les modifications de ce texte ?"));
     // Enter keeps the text.

@@ -293,7 +293,7 @@ void TstEditorKeys::tooltipsNameTheKeys()
         {"Btn_Couper", "Couper (Ctrl+X)"},
         {"Btn_Copier", "Copier (Ctrl+C)"},
         {"Btn_Coller", "Coller (Ctrl+V)"},
-        {"Btn_Abandonner", "Abandonner (Échap)"},
+        {"Btn_Abandonner", "Abandonner (Ctrl+Maj+A)"},
         {"Btn_Valider", "Enregistrer et quitter (Ctrl+Q)"},
         {"Btn_Lire", "Lire à voix haute (F8)"},
         {"Btn_Imprimer", "Imprimer (Ctrl+P)"},
@@ -464,22 +464,22 @@ void TstEditorKeys::saveKeyWritesTheFileAndStays()
 
 void TstEditorKeys::abandonDefaultKeepsTextAndDraft_data()
 {
-    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("byKey");
     QTest::newRow("button") << false;
-    QTest::newRow("Échap") << true;
+    QTest::newRow("Ctrl+Maj+A") << true;
 }
 
 // The question answered with Enter, its default button.
 void TstEditorKeys::abandonDefaultKeepsTextAndDraft()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(bool, byKey);
     auto editor = open();
     QTextEdit *area = textArea(*editor);
     press(*editor, {Qt::Key_S});
     QVERIFY(editor->ecritBrouillon());
 
-    if (byEscape)
-        press(*editor, {Qt::Key_Escape});
+    if (byKey)
+        press(*editor, {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_A});
     else
         QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("Btn_Abandonner")), Qt::LeftButton);
 

@@ -501,11 +501,10 @@ private slots:
         editeur->close();
 
         QStringList doublesRecueil{u"pas ouvert"_qs};
-        QTimer::singleShot(0, this, [&] {
-            QWidget *recueil = QApplication::activeModalWidget();
-            QVERIFY(recueil && recueil->objectName() == u"RecueilClasse");
-            doublesRecueil = enDouble(recueil);
-            recueil->close();
+        onceModalShows([&](QWidget &recueil) {
+            QCOMPARE(recueil.objectName(), u"RecueilClasse"_qs);
+            doublesRecueil = enDouble(&recueil);
+            recueil.close();
         });
         espace.clique("Btn_Recueil");
         QCOMPARE(doublesRecueil, QStringList());
