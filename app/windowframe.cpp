@@ -1,5 +1,8 @@
 #include "windowframe.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
@@ -106,4 +109,28 @@ QMargins expectedFrame(QWidget *window)
     }
 #endif
     return handle->frameMargins();
+}
+
+namespace {
+
+QSet<QString> &windowClasses()
+{
+    static QSet<QString> classes;
+    return classes;
+}
+
+QAccessibleInterface *asWindow(const QString &className, QObject *object)
+{
+    if (object->isWidgetType() && windowClasses().contains(className))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void announceAsWindow(const QString &className)
+{
+    static const bool installed = (QAccessible::installFactory(asWindow), true);
+    Q_UNUSED(installed);
+    windowClasses().insert(className);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QString>
 
 class QWidget;
 
@@ -11,3 +12,8 @@ class QWidget;
 // _NET_REQUEST_FRAME_EXTENTS) are asked, and waited for a moment. Otherwise
 // it is what the platform reports, which on X11 is no frame at all.
 QMargins expectedFrame(QWidget *window);
+
+// Screen readers present a top-level widget of this class (by its class
+// name) as a window (a frame) named by its title; a plain widget would be a
+// nameless panel to them.
+void announceAsWindow(const QString &className);

@@ -20,10 +20,9 @@
 #include "storylistdialog.h"
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
+#include "windowframe.h"
 
-#include <QAccessible>
 #include <QAction>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -158,14 +157,6 @@ public:
     }
 };
 
-// Screen readers present the main window as a window (a frame) named by its
-// caption; a plain widget would be a nameless panel to them.
-QAccessibleInterface *fenetreAccessible(const QString &classe, QObject *objet)
-{
-    if (classe == u"Fablotin" && objet->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(objet), QAccessible::Window);
-    return nullptr;
-}
 
 } // namespace
 
@@ -198,8 +189,7 @@ Fablotin::~Fablotin()
 
 void Fablotin::setupWindow()
 {
-    static const bool fenetreDeclaree = (QAccessible::installFactory(fenetreAccessible), true);
-    Q_UNUSED(fenetreDeclaree);
+    announceAsWindow(QStringLiteral("Fablotin"));
     setObjectName(QStringLiteral("Fablotin"));
     setWindowTitle(QStringLiteral("Fablotin"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));

@@ -10,8 +10,8 @@
 #include "services.h"
 #include "storytemplate.h"
 #include "templatecheck.h"
+#include "windowframe.h"
 
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QColor>
 #include <QCloseEvent>
@@ -74,14 +74,6 @@ Resume resume(const QList<TemplateFinding> &remarques)
             QColor(160, 82, 0)};
 }
 
-// Screen readers present this window as a window (a frame) named by its
-// title; a plain widget would be a nameless panel to them.
-QAccessibleInterface *fenetreAccessible(const QString &classe, QObject *objet)
-{
-    if (classe == u"EspaceEnseignant" && objet->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(objet), QAccessible::Window);
-    return nullptr;
-}
 
 } // namespace
 
@@ -91,8 +83,7 @@ EspaceEnseignant::EspaceEnseignant(const QString &programFolder, QWidget *parent
 {
     // The class book's messages join their lines with FinDeLigne.
     setSharedStrings();
-    static const bool fenetreDeclaree = (QAccessible::installFactory(fenetreAccessible), true);
-    Q_UNUSED(fenetreDeclaree);
+    announceAsWindow(QStringLiteral("EspaceEnseignant"));
     setObjectName(QStringLiteral("EspaceEnseignant"));
     setWindowTitle(QStringLiteral("Fablotin – %1").arg(titre));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/fablotin.png")));
