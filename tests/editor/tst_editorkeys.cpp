@@ -2,6 +2,7 @@
 #include "draftstore.h"
 #include "fakeprintpreview.h"
 #include "fakeservices.h"
+#include "fakespeech.h"
 #include "fontchooser.h"
 #include "globals.h"
 #include "script.h"
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeServices> m_services;
     std::unique_ptr<FakePrintPreview> m_preview;
+    // No real voice: its engine lives on after the test.
+    std::unique_ptr<FakeSpeech> m_speech;
     CountingFontChooser m_fonts;
     int m_interval = 0;
 };
@@ -108,6 +111,7 @@ void TstEditorKeys::init()
     QVERIFY(m_dir->isValid());
     m_services = std::make_unique<FakeServices>();
     m_preview = std::make_unique<FakePrintPreview>();
+    m_speech = std::make_unique<FakeSpeech>();
     m_fonts = CountingFontChooser{};
     QGuiApplication::clipboard()->clear();
     // Only the test of the opening's clicks lets the window refuse them.
@@ -117,6 +121,7 @@ void TstEditorKeys::init()
 void TstEditorKeys::cleanup()
 {
     QApplication::setDoubleClickInterval(m_interval);
+    m_speech.reset();
     m_preview.reset();
     m_services.reset();
     m_dir.reset();
@@ -224,6 +229,7 @@ void TstEditorKeys::everyButtonFromTheKeyboard()
     const QString text = area->toPlainText();
     QCOMPARE(m_fonts.calls, int(effect == Effect::FontDialog));
     QCOMPARE(reading.size(), int(effect == Effect::ReadAloud));
+    QCOMPARE(!m_speech->sentences.isEmpty(), effect == Effect::ReadAloud);
     QCOMPARE(m_preview->documents.size(), int(effect == Effect::Previewed));
     QCOMPARE(QFile::exists(m_dir->filePath(QStringLiteral("conte.pdf"))), effect == Effect::Pdf);
     QCOMPARE(editor->isVisible(), effect != Effect::SavedAndClosed);
