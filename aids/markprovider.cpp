@@ -1,12 +1,5 @@
 #include "markprovider.h"
 
-#include "grammarmarks.h"
-#include "spellchecker.h"
-#include "spellingprovider.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace {
 
 QList<MarkProvider *> &installed()
@@ -24,14 +17,5 @@ void setMarkProviders(const QList<MarkProvider *> &providers)
 
 QList<MarkProvider *> markProviders()
 {
-    if (!installed().isEmpty())
-        return installed();
-    // Only guards: the application owns the real aids.
-    static QPointer<MarkProvider> orthographe;
-    static QPointer<MarkProvider> grammaire;
-    if (!orthographe)
-        orthographe = new SpellingProvider(SpellChecker::shared(), QCoreApplication::instance());
-    if (!grammaire)
-        grammaire = new GrammarMarks(QCoreApplication::instance());
-    return {orthographe.data(), grammaire.data()};
+    return installed();
 }

@@ -60,9 +60,9 @@ signals:
     void paragraphChecked(const QString &paragraph);
 };
 
-// Installs the aids every box gets, in the order their menu entries come
-// (not owned); an empty list goes back to the real ones.
+// Installs the aids every box made from now on gets, in the order their menu
+// entries come (not owned). The program installs its real aids where it puts
+// itself together; tests install stand-ins. Nothing installed: no aids.
 void setMarkProviders(const QList<MarkProvider *> &providers);
-// The aids installed, or the real ones, made on first call and owned by the
-// application.
+// The aids installed.
 QList<MarkProvider *> markProviders();

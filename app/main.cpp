@@ -1,8 +1,12 @@
 #include "espaceenseignant.h"
 #include "fablotin.h"
 #include "frenchtranslation.h"
+#include "grammarmarks.h"
+#include "markprovider.h"
 #include "sessionend.h"
 #include "speechengine.h"
+#include "spellchecker.h"
+#include "spellingprovider.h"
 #include "version.h"
 
 #include <QApplication>
@@ -15,6 +19,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fablotin"));
     QApplication::setApplicationVersion(QStringLiteral(FABLOTIN_VERSION_STRING));
     installFrenchTranslation(app);
+    // The aids of every text box, in the order of their menu entries. Each
+    // starts its work (a dictionary, a child process) on the first words.
+    setMarkProviders({new SpellingProvider(SpellChecker::shared(), &app), new GrammarMarks(&app)});
 
     // The teacher's window has its own way in, which the pupils' window never
     // leads to.

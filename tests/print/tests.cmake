@@ -1,6 +1,6 @@
 fablotin_add_test(tst_print
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_print.cpp
-    LIBS printing app LABELS print)
+    LIBS printing platform LABELS print)
 if(WIN32)
   # A cross-built Qt has no translations of its own: Qt's French captions
   # beside the test, where the program finds its own.

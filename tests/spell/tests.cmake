@@ -3,7 +3,7 @@ fablotin_add_test(tst_spellwords
     LIBS spell LABELS spell)
 fablotin_add_test(tst_spelling
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_spelling.cpp ${CMAKE_CURRENT_LIST_DIR}/fakespeller.h
-    LIBS story editor spell grammar rtf app LABELS spell)
+    LIBS story editor spell grammar aids rtf platform LABELS spell)
 
 # Hostile dictionaries, and a program that ends while its dictionary is stuck.
 add_executable(spellend ${CMAKE_CURRENT_LIST_DIR}/spellend.cpp)

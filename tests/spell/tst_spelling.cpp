@@ -9,9 +9,12 @@
 #include "frenchspeller.h"
 #include "fakespeller.h"
 #include "globals.h"
+#include "grammarmarks.h"
+#include "markprovider.h"
 #include "modalwait.h"
 #include "dictionaryspeller.h"
 #include "spellchecker.h"
+#include "spellingprovider.h"
 #include "testdrafts.h"
 #include "texterrtf_edit.h"
 #include "wordlists.h"
@@ -206,6 +209,10 @@ private slots:
         brouillonsDeTest();
         // A grammar checker that finds nothing: the menus are spelling's.
         m_grammar = std::make_unique<FakeGrammar>();
+        // The aids the program installs, on the shared checker.
+        m_spellingMarks = std::make_unique<SpellingProvider>(SpellChecker::shared());
+        m_grammarMarks = std::make_unique<GrammarMarks>();
+        setMarkProviders({m_spellingMarks.get(), m_grammarMarks.get()});
         m_dir = std::make_unique<QTemporaryDir>();
         m_folder = m_dir->path() + u'/';
         QVERIFY(write(m_folder + QStringLiteral("trame.txt"), trame));
@@ -215,6 +222,9 @@ private slots:
     {
         SpellChecker::shared().setSearchFolders(SpellChecker::defaultFolders());
         m_dir.reset();
+        setMarkProviders({});
+        m_grammarMarks.reset();
+        m_spellingMarks.reset();
         m_grammar.reset();
     }
 
@@ -623,6 +633,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeGrammar> m_grammar;
+    std::unique_ptr<SpellingProvider> m_spellingMarks;
+    std::unique_ptr<GrammarMarks> m_grammarMarks;
     QString m_folder;
 };
 

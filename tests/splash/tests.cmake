@@ -1,4 +1,4 @@
 fablotin_add_test(tst_splash
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_splash.cpp
-    LIBS splash app resources
+    LIBS splash platform resources
     LABELS splash)

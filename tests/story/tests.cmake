@@ -29,7 +29,7 @@ fablotin_add_test(tst_templatecheck
 # file-system shim, which slows and counts every file call there.
 fablotin_add_test(tst_dossierlent
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_dossierlent.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
-    LIBS story teacher book editor splash common spell app
+    LIBS story teacher book editor splash common spell platform
     LABELS story)
 target_compile_definitions(tst_dossierlent PRIVATE FSSHIM="$<TARGET_FILE:fsshim>")
 add_dependencies(tst_dossierlent fsshim)

@@ -11,6 +11,6 @@ target_include_directories(tst_editeurtrame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..
 # The teachers' guide: the help shows it, and it names every key of the windows.
 fablotin_add_test(tst_guide
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_guide.cpp
-    LIBS teacher story editor settings book draft common app
+    LIBS teacher story editor settings book draft common platform
     LABELS teacher)
 target_compile_definitions(tst_guide PRIVATE FABLOTIN_GUIDE="${PROJECT_SOURCE_DIR}/docs/guide-enseignant.md")
