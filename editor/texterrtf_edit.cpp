@@ -18,7 +18,9 @@
 #include "selectionformat.h"
 #include "services.h"
 #include "storyprint.h"
+#include "syllablecolours.h"
 #include "windowframe.h"
+
 
 #include <QActionGroup>
 #include <QApplication>
@@ -448,6 +450,9 @@ void TexteRTF_Edit::Init_ToolbarOutils()
         connect(action, &QAction::triggered, this,
                 [this, cle = action->objectName()] { Toolbar_outils_ButtonClick(cle); });
     }
+    // "Syllabes en couleur" (F7): the text in coloured syllables, a view only.
+    Toolbar_outils->addAction(SyllableColours::newAction(this));
+    Toolbar_outils->widgetForAction(Toolbar_outils->actions().last())->setObjectName(QStringLiteral("Btn_Syllabes"));
     placeOutils();
 }
 
