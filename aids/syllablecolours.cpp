@@ -35,14 +35,17 @@ QIcon toggleIcon()
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     QFont font = painter.font();
-    font.setPixelSize(22);
+    font.setPixelSize(18);
     font.setBold(true);
     painter.setFont(font);
+    const QString first = QStringLiteral("pa");
+    const QString second = QStringLiteral("pi");
+    const int left = (40 - painter.fontMetrics().horizontalAdvance(first + second)) / 2;
+    const int middle = left + painter.fontMetrics().horizontalAdvance(first);
     painter.setPen(shadeColour(SyllableShade::First));
-    painter.drawText(QRect(0, 0, 20, 40), Qt::AlignCenter, QStringLiteral("l"));
-    painter.drawText(QRect(0, 0, 20, 40), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("a"));
+    painter.drawText(QRect(left, 0, 40, 40), Qt::AlignLeft | Qt::AlignVCenter, first);
     painter.setPen(shadeColour(SyllableShade::Second));
-    painter.drawText(QRect(20, 0, 20, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("pi"));
+    painter.drawText(QRect(middle, 0, 40, 40), Qt::AlignLeft | Qt::AlignVCenter, second);
     return QIcon(picture);
 }
 
