@@ -71,7 +71,7 @@ void SyllableColours::setShown(bool shown)
 QAction *SyllableColours::newAction(QWidget *window)
 {
     auto *action = new QAction(QStringLiteral("Syllabes en couleur"), window);
-    action->setObjectName(QStringLiteral("Action_Syllabes"));
+    action->setObjectName(QStringLiteral("Btn_Syllabes"));
     action->setIcon(toggleIcon());
     action->setCheckable(true);
     action->setShortcut(QKeySequence(Qt::Key_F7));

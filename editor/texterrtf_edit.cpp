@@ -451,8 +451,9 @@ void TexteRTF_Edit::Init_ToolbarOutils()
                 [this, cle = action->objectName()] { Toolbar_outils_ButtonClick(cle); });
     }
     // "Syllabes en couleur" (F7): the text in coloured syllables, a view only.
-    Toolbar_outils->addAction(SyllableColours::newAction(this));
-    Toolbar_outils->widgetForAction(Toolbar_outils->actions().last())->setObjectName(QStringLiteral("Btn_Syllabes"));
+    QAction *syllabes = SyllableColours::newAction(this);
+    Toolbar_outils->addAction(syllabes);
+    Toolbar_outils->widgetForAction(syllabes)->setObjectName(syllabes->objectName());
     placeOutils();
 }
 

@@ -111,6 +111,24 @@ private:
         return length;
     }
 
+    // How many letters from i make one consonant sound: 3 for sch, 2 for ch,
+    // ph, th, rh, ck, gn, qu, gu before e or i, ge before a or o, the ll of
+    // papillon; 1 otherwise.
+    qsizetype consonantGroup(qsizetype i) const
+    {
+        const char16_t c = at(i);
+        const char16_t next = at(i + 1);
+        const char16_t after = at(i + 2);
+        if (c == u's' && next == u'c' && after == u'h')
+            return 3;
+        const bool two = ((c == u'c' || c == u'p' || c == u't' || c == u'r') && next == u'h')
+                         || (c == u'c' && next == u'k') || (c == u'g' && next == u'n') || (c == u'q' && next == u'u')
+                         || (c == u'g' && next == u'u' && isFrontVowel(after))
+                         || (c == u'g' && next == u'e' && (after == u'a' || after == u'o' || after == u'â' || after == u'ô'))
+                         || (c == u'l' && next == u'l' && i >= 2 && at(i - 1) == u'i');
+        return two ? 2 : 1;
+    }
+
     void readUnits()
     {
         const qsizetype entStart = silentEnt() ? n - 3 : n;
@@ -123,30 +141,18 @@ private:
             const char16_t c = at(i);
             const char16_t next = at(i + 1);
             const char16_t after = at(i + 2);
-            qsizetype length = 1;
+            qsizetype length = consonantGroup(i); // ch, ph, gn, qu, gu, ge, ll of papillon: one sound
+            const bool single = length == 1;
             bool vowel = false;
-            if (c == u's' && next == u'c' && after == u'h')
-                length = 3;
-            else if ((c == u'c' || c == u'p' || c == u't' || c == u'r') && next == u'h')
-                length = 2;
-            else if ((c == u'c' && next == u'k') || (c == u'g' && next == u'n') || (c == u'q' && next == u'u'))
-                length = 2;
-            else if (c == u'g' && next == u'u' && isFrontVowel(after))
-                length = 2;
-            else if (c == u'g' && next == u'e' && (after == u'a' || after == u'o' || after == u'â' || after == u'ô'))
-                length = 2;
-            else if (c == u'l' && next == u'l' && i >= 2 && at(i - 1) == u'i')
-                length = 2; // heard as in papillon
-            else if (c == u'h')
+            if (single && c == u'h') {
                 silence(i, i + 1);
-            else if (c == u'y' && isVowel(next) && (i == 0 || isVowel(at(i - 1))))
-                length = 1; // a consonant: cra-yon, yeux
-            else if (c == u'i' && next == u'l' && !units.isEmpty() && units.back().vowel && units.back().end == i
-                     && (after == u'l' || i + 2 == n || (after == u's' && i + 3 == n))) {
+            } else if (single && c == u'i' && next == u'l' && !units.isEmpty() && units.back().vowel && units.back().end == i
+                       && (after == u'l' || i + 2 == n || (after == u's' && i + 3 == n))) {
                 units.back().end = i + 1; // soleil, fauteuil, grenouille: the i joins the vowel before
                 ++i;
                 continue;
-            } else if (isVowel(c)) {
+            } else if (single && isVowel(c) && !(c == u'y' && isVowel(next) && (i == 0 || isVowel(at(i - 1))))) {
+                // a y between vowels, or before one at the start, is a consonant: cra-yon, yeux
                 vowel = true;
                 length = vowelGroup(i);
             }
@@ -179,15 +185,15 @@ private:
             silence(--end, n);
         if (end > coda) {
             const char16_t c = at(end - 1);
-            const bool afterNasal = end - 1 == coda && (at(coda - 1) == u'n' || at(coda - 1) == u'm');
-            if (c == u't' || c == u'd' || c == u'p')
+            const bool afterVowel = end - 1 == coda;
+            const bool afterNasal = afterVowel && (at(coda - 1) == u'n' || at(coda - 1) == u'm');
+            const bool silent = c == u't' || c == u'd' || c == u'p'
+                                || (c == u'c' && afterNasal)         // blanc
+                                || (c == u'g' && afterVowel)         // long, doigt
+                                || (c == u'r' && afterVowel && at(coda - 1) == u'e' && vowels >= 2
+                                    && !endsWith(u"vers"));          // chanter, premier, rochers
+            if (silent)
                 silence(end - 1, end);
-            else if ((c == u'g' || c == u'c') && afterNasal)
-                silence(end - 1, end); // long, blanc
-            else if (c == u'g' && end - 1 == coda)
-                silence(end - 1, end); // doigt
-            else if (c == u'r' && end - 1 == coda && at(coda - 1) == u'e' && vowels >= 2 && !endsWith(u"vers"))
-                silence(end - 1, end); // chanter, premier, rochers
             if (c == u't' && end - 2 == coda && at(end - 2) == u'g')
                 silence(end - 2, end - 1); // doigt
         }
