@@ -1,6 +1,7 @@
 #include "aidshighlighter.h"
 
 #include "markprovider.h"
+#include "syllablecolours.h"
 
 #include <QElapsedTimer>
 #include <QSignalBlocker>
@@ -45,6 +46,7 @@ AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> 
         connect(provider, &MarkProvider::changed, this, &AidsHighlighter::recheckAll);
         connect(provider, &MarkProvider::paragraphChecked, this, &AidsHighlighter::recheckText);
     }
+    connect(&SyllableColours::instance(), &SyllableColours::shownChanged, this, &AidsHighlighter::recheckAll);
 }
 
 // Qt's highlighter takes its marks off the document as it goes, which the
@@ -174,5 +176,5 @@ QList<QTextLayout::FormatRange> AidsHighlighter::newWaves(QTextBlock &block)
             waves.append({i, end - i, colours[i] == m_spelling.underlineColor().rgb() ? m_spelling : m_grammar});
         i = end;
     }
-    return waves;
+    return SyllableColours::instance().over(block.text(), waves);
 }

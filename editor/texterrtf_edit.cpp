@@ -18,7 +18,9 @@
 #include "selectionformat.h"
 #include "services.h"
 #include "storyprint.h"
+#include "syllablecolours.h"
 #include "windowframe.h"
+
 
 #include <QActionGroup>
 #include <QApplication>
@@ -448,6 +450,10 @@ void TexteRTF_Edit::Init_ToolbarOutils()
         connect(action, &QAction::triggered, this,
                 [this, cle = action->objectName()] { Toolbar_outils_ButtonClick(cle); });
     }
+    // "Syllabes en couleur" (F7): the text in coloured syllables, a view only.
+    QAction *syllabes = SyllableColours::newAction(this);
+    Toolbar_outils->addAction(syllabes);
+    Toolbar_outils->widgetForAction(syllabes)->setObjectName(syllabes->objectName());
     placeOutils();
 }
 

@@ -21,6 +21,7 @@
 #include "storytemplate.h"
 #include "texterrtf_edit.h"
 #include "windowframe.h"
+#include "syllablecolours.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -409,6 +410,14 @@ void Fablotin::setupEcoute()
     connect(lecture, &ReadAloud::finished, this, [this] { marquePropositionEcoutee({-1, 0}); });
     // A new question (or template) makes what is being read stale.
     connect(Liste_Reponses->model(), &QAbstractItemModel::modelReset, lecture, &ReadAloud::stop);
+
+    // "Syllabes en couleur" (F7), left of the speakers: the question, the
+    // proposals and the pupil's text in coloured syllables.
+    setColour(SyllableColours::newButton(this, QRect(519, 352, 36, 29)), QPalette::Button, jaunePale);
+    connect(&SyllableColours::instance(), &SyllableColours::shownChanged, this, [this] {
+        Etiq_Question->update();
+        Liste_Reponses->viewport()->update();
+    });
 }
 
 // The stories saved earlier, opened again in the editor: a button in the free

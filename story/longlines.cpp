@@ -1,5 +1,8 @@
 #include "longlines.h"
 
+#include "syllablecolours.h"
+
+#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
@@ -29,6 +32,15 @@ QSize LongLineLabel::minimumSizeHint() const
 
 void LongLineLabel::paintEvent(QPaintEvent *event)
 {
+    if (SyllableColours::instance().shown()) {
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        SyllableColours::instance().drawLine(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                                             shownPart(text()), font());
+        return;
+    }
     if (text().size() <= maxShownCharacters) {
         QLabel::paintEvent(event);
         return;
@@ -38,6 +50,29 @@ void LongLineLabel::paintEvent(QPaintEvent *event)
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())),
                           palette(), isEnabled(), shownPart(text()), foregroundRole());
+}
+
+// In syllables, the row is drawn without its text, then the text over it;
+// a chosen row keeps its usual look, which the colours would not read on.
+void LongLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!SyllableColours::instance().shown() || option.state.testFlag(QStyle::State_Selected)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    const QString text = row.text;
+    row.text.clear();
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
+    row.text = text;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view).adjusted(2, 0, -2, 0);
+    painter->save();
+    painter->setPen(row.palette.color(QPalette::Text));
+    SyllableColours::instance().drawLine(painter, area, row.displayAlignment, text, row.font);
+    painter->restore();
 }
 
 void LongLineDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

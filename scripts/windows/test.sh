@@ -35,6 +35,10 @@ echo "$suggested"
 grep -q $'^\xc3\xa9l\xc3\xa9fan\t.*\xc3\xa9l\xc3\xa9phant' <<<"$suggested"
 grep -q $'^maisom\t.*maison' <<<"$suggested"
 
+echo "== Syllables: the portable folder's fablotin-syllabes"
+cut=$(printf 'papillon\n\xc3\xa9cole\n' | (cd "$portable" && wine fablotin-syllabes.exe) | tr -d '\r')
+[ "$cut" = $'pa-pi-llon\n\xc3\xa9-co-le' ] || { echo "fablotin-syllabes answered: $cut"; exit 1; }
+
 echo "== Fablotin.exe on a private display"
 # Wine's processes of the runs above know no display: they end first.
 wineserver -k || true

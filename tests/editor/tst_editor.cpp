@@ -469,8 +469,9 @@ void TstEditor::toolbarsHoldTheirButtonsInOrder()
          list({"Btn_Couper", "Btn_Copier", "Btn_Coller", "", "Btn_Abandonner", "Btn_Valider"}),
          list({"Couper (Ctrl+X)", "Copier (Ctrl+C)", "Coller (Ctrl+V)", "", "Abandonner (Ctrl+Maj+A)",
                "Enregistrer et quitter (Ctrl+Q)"})},
-        {"Toolbar_outils", list({"Btn_Lire", "", "Btn_Imprimer", "Btn_PDF"}),
-         list({"Lire à voix haute (F8)", "", "Imprimer (Ctrl+P)", "Enregistrer en PDF (Ctrl+Maj+E)"})},
+        {"Toolbar_outils", list({"Btn_Lire", "", "Btn_Imprimer", "Btn_PDF", "Btn_Syllabes"}),
+         list({"Lire à voix haute (F8)", "", "Imprimer (Ctrl+P)", "Enregistrer en PDF (Ctrl+Maj+E)",
+               "Syllabes en couleur (F7)"})},
     };
     for (const auto &bar : expected) {
         auto *toolbar = editor->findChild<QToolBar *>(QString::fromUtf8(bar.toolbar));

@@ -205,7 +205,7 @@ void TstEditorKeys::everyButtonFromTheKeyboard_data()
     // Third bar, forwards and backwards from the first.
     QTest::newRow("Lire à voix haute") << Keys{f10, tab, tab, space} << Effect::ReadAloud;
     QTest::newRow("Imprimer") << Keys{f10, backtab, right, space} << Effect::Previewed;
-    QTest::newRow("Enregistrer en PDF") << Keys{f10, tab, tab, tab, backtab, left, enter} << Effect::Pdf;
+    QTest::newRow("Enregistrer en PDF") << Keys{f10, tab, tab, tab, backtab, left, left, enter} << Effect::Pdf;
     QTest::newRow("Échap goes back to the text") << Keys{f10, tab, right, Qt::Key_Escape, Qt::Key_X}
                                                    << Effect::BackToTheText;
 }

@@ -39,3 +39,8 @@ fablotin_add_test(tst_eleve
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_eleve.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
     LIBS story splash common spell
     LABELS story)
+# Syllables in colour through both windows, and the story files without colour.
+fablotin_add_test(tst_syllabes
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_syllabes.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    LIBS story editor aids splash common spell
+    LABELS story syllables)
