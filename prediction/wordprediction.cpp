@@ -52,13 +52,14 @@ QString pluralOf(const QString &word)
 }
 
 // Endings that are not a verb's third person singular ("mangent",
-// "manger", "mangez", "chantons", "vas", "veux").
+// "manger", "mangez", "chantons", "vas", "veux"), nor come right after "il"
+// ("allé").
 bool notThirdPersonSingular(QStringView word)
 {
     if (word.size() < 3)
         return false;
     return word.endsWith(u"ent") || word.endsWith(u"ons") || word.endsWith(u"ez") || word.endsWith(u"er")
-           || word.endsWith(u's') || word.endsWith(u'x');
+           || word.endsWith(u's') || word.endsWith(u'x') || word.endsWith(u"é") || word.endsWith(u"ée");
 }
 
 bool thirdPersonPlural(QStringView word)
@@ -348,7 +349,8 @@ QStringList WordPrediction::predict(QStringView before, QStringView prefix, int 
         const QList<Candidate> found = candidates.values();
         for (const Candidate &c : found) {
             const QString key = keyOf(c.form);
-            if (plural && !looksPlural(key) && !typed.isEmpty()) {
+            // Not a group of words ("petit chaperon rouge"), whose plural is not its last letter's.
+            if (plural && !looksPlural(key) && !typed.isEmpty() && !key.contains(u' ') && !key.contains(u'-')) {
                 const QString many = pluralOf(c.form);
                 if (many != c.form && keyOf(many).startsWith(typed.left(std::max<qsizetype>(1, typed.size() - 1))))
                     offer(many, c.score + 1000.0);

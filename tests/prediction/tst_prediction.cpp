@@ -41,11 +41,19 @@ private slots:
             << QStringList{u"dragon"_qs, u"druide"_qs} << QStringList{};
         QTest::newRow("plural after les") << false << QString() << u"Il voit les "_qs << u"chev"_qs
                                           << QStringList{u"chevaux"_qs} << QStringList{};
+        QTest::newRow("plural after les, the singular more common") << false << QString() << u"Il voit les "_qs
+                                                                    << u"pet"_qs << QStringList{u"petits"_qs}
+                                                                    << QStringList{u"petit chaperon rouges"_qs};
+        QTest::newRow("singular elsewhere") << false << QString() << u"Il voit le "_qs << u"pet"_qs
+                                            << QStringList{u"petit"_qs} << QStringList{};
         QTest::newRow("plural made from a template word after des") << true << QString() << u"Il y a des "_qs
                                                                     << u"dra"_qs << QStringList{u"dragons"_qs}
                                                                     << QStringList{};
         QTest::newRow("third person after il") << false << QString() << u"Le soir, il "_qs << u"mang"_qs
                                                << QStringList{u"mange"_qs} << QStringList{};
+        QTest::newRow("third person after il, the infinitive more common")
+            << false << QString() << u"Le soir, il "_qs << u"all"_qs << QStringList{u"allait"_qs}
+            << QStringList{};
         QTest::newRow("third person plural after ils") << false << QString() << u"Le soir, ils "_qs << u"mang"_qs
                                                        << QStringList{u"mangent"_qs} << QStringList{};
         QTest::newRow("typed in full is not offered") << false << QString() << u"Le "_qs << u"chat"_qs
@@ -53,8 +61,8 @@ private slots:
         QTest::newRow("short word that saves nothing") << false << QString() << u"Il mange "_qs << u"l"_qs
                                                        << QStringList{} << QStringList{u"le"_qs, u"la"_qs};
         QTest::newRow("rude words never, even from the pupil")
-            << false << u"Quel con ! Quelle conne !"_qs << u"C'est un "_qs << u"co"_qs << QStringList{}
-            << QStringList{u"con"_qs, u"conne"_qs};
+            << false << u"Quel con ! Quelle conne ! Quelle conne !"_qs << u"C'est une "_qs << u"con"_qs
+            << QStringList{} << QStringList{u"conne"_qs, u"connes"_qs};
         QTest::newRow("after an elision, a vowel") << false << QString() << u"Il ouvre l'"_qs << u""_qs
                                                    << QStringList{} << QStringList{u"le"_qs, u"la"_qs};
         QTest::newRow("next word after a space") << false << QString() << u"Il "_qs << u""_qs

@@ -14,6 +14,7 @@
 #include "texterrtf_edit.h"
 #include "wordprediction.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -204,6 +205,41 @@ private slots:
         QApplication::sendEvent(dragon, &clic);
         QCOMPARE(voix->sentences, QStringList{u"dragon"_s});
         QCOMPARE(texte(boite), u"le dr"_s);
+
+        // F12 goes through the words, each cutting the one before off.
+        const int arrets = voix->stops;
+        QTest::keyClick(boite, Qt::Key_F12);
+        QTest::keyClick(boite, Qt::Key_F12);
+        QCOMPARE(voix->sentences, (QStringList{u"dragon"_s} + liste->words().mid(1, 2)));
+        QCOMPARE(voix->stops, arrets + 2);
+        QCOMPARE(texte(boite), u"le dr"_s);
+    }
+
+    // While the list shows, its keys are its own even where the window
+    // has a shortcut on them; hidden, the window's shortcut works.
+    void listKeysWinOverTheWindowsShortcuts()
+    {
+        QAbstractScrollArea *boite = ouvre(u"Fablotin"_s);
+        auto *liste = boite->findChild<PredictionList *>();
+        QAction raccourci(u"Raccourci de la fenêtre"_s);
+        raccourci.setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::AltModifier | Qt::Key_1)});
+        ecran->window.addAction(&raccourci);
+        int declenche = 0;
+        connect(&raccourci, &QAction::triggered, this, [&] { ++declenche; });
+        tape(boite, u"le dr"_s);
+        QTRY_VERIFY(liste->isVisible());
+        QTest::keyClick(boite, Qt::Key_1, Qt::AltModifier);
+        QCOMPARE(texte(boite), u"le dragon "_s);
+        QCOMPARE(declenche, 0);
+        QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(boite, Qt::Key_F9);
+        QCOMPARE(texte(boite), u"le dragon "_s);
+        QCOMPARE(declenche, 0);
+        tape(boite, u"dort."_s);
+        QTRY_VERIFY(!liste->isVisible());
+        QTest::keyClick(boite, Qt::Key_F9);
+        QCOMPARE(declenche, 1);
+        QCOMPARE(texte(boite), u"le dragon dort."_s);
     }
 
     // No space before what follows already: punctuation or a space.
@@ -240,7 +276,9 @@ private slots:
             QTest::keyClick(boite, Qt::Key_Left);
         QTest::qWait(5);
         QVERIFY(!liste->isVisible());
-        QTest::keyClick(boite, Qt::Key_Left, Qt::ShiftModifier);
+        // The whole line selected, the caret after "dragon".
+        QTest::keyClick(boite, Qt::Key_Home);
+        QTest::keyClick(boite, Qt::Key_End, Qt::ShiftModifier);
         QTest::qWait(5);
         QVERIFY(!liste->isVisible());
         // F9 then is the window's, not the list's: the text stays.
