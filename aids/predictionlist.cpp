@@ -116,10 +116,6 @@ PredictionList::PredictionList(QAbstractScrollArea *box) : QFrame(box->viewport(
     });
     connect(box->verticalScrollBar(), &QScrollBar::valueChanged, this, later);
     box->installEventFilter(this);
-    connect(&speechEngine(), &SpeechEngine::statusChanged, this, [this] {
-        if (!m_waitingToSay.isEmpty() && speechEngine().status() == SpeechEngine::Status::Ready)
-            speechEngine().say(std::exchange(m_waitingToSay, QString()));
-    });
 }
 
 QTextCursor PredictionList::cursor() const
@@ -251,7 +247,16 @@ void PredictionList::hear(int index)
     m_heard = index;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setDown(i == m_heard);
+    // The voice is asked for at the first word heard, not with the box.
     SpeechEngine &voice = speechEngine();
+    if (m_voice != &voice) {
+        m_voice = &voice;
+        // The connection goes with the engine: engine lives while it runs.
+        connect(&voice, &SpeechEngine::statusChanged, this, [this, engine = &voice] {
+            if (!m_waitingToSay.isEmpty() && engine->status() == SpeechEngine::Status::Ready)
+                engine->say(std::exchange(m_waitingToSay, QString()));
+        });
+    }
     switch (voice.status()) {
     case SpeechEngine::Status::Ready:
         voice.stop();

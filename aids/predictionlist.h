@@ -1,9 +1,11 @@
 #pragma once
 
+#include "speechengine.h"
 #include "wordprediction.h"
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 class QAbstractScrollArea;
@@ -48,6 +50,7 @@ private:
     QStringList m_words;
     QList<QToolButton *> m_buttons;
     int m_heard = -1;
+    QPointer<SpeechEngine> m_voice;
     QString m_waitingToSay;
     QTimer m_refresh;
     QTimer m_learn;

@@ -67,6 +67,12 @@ bool thirdPersonPlural(QStringView word)
     return word.size() > 3 && (word.endsWith(u"ent") || word.endsWith(u"ont"));
 }
 
+// A letter, or a hyphen inside a word ("arc-en-ciel").
+bool continuesWord(QStringView text, qsizetype i, bool inWord)
+{
+    return text[i].isLetter() || (text[i] == u'-' && inWord && i + 1 < text.size() && text[i + 1].isLetter());
+}
+
 // The key a word is found under: its small letters.
 QString keyOf(QStringView form)
 {
@@ -86,9 +92,7 @@ QStringList predictionTokens(QStringView text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.isLetter()) {
-            word.append(c);
-        } else if (c == u'-' && !word.isEmpty() && i + 1 < text.size() && text[i + 1].isLetter()) {
+        if (continuesWord(text, i, !word.isEmpty())) {
             word.append(c);
         } else if (isApostrophe(c) && !word.isEmpty()) {
             word.append(u'\'');
@@ -183,7 +187,8 @@ void WordPrediction::learn(QStringView text)
 }
 
 // The words of text and the pairs they make. A name keeps its capital; a
-// word that starts a sentence is kept in small letters when it is known so.
+// word that starts a sentence is kept as it is known ("Soudain": "soudain",
+// "Mila": "Mila").
 void WordPrediction::addText(QStringView text, bool fromTemplate)
 {
     QString before = u"."_qs;
@@ -195,9 +200,7 @@ void WordPrediction::addText(QStringView text, bool fromTemplate)
         const bool elision = word.endsWith(u'\'');
         QString form = word;
         if (sentenceStart && m_byKey.contains(keyOf(form)))
-            form = keyOf(form);
-        else if (sentenceStart && form.front().isUpper() && form.mid(1) == form.mid(1).toLower())
-            form = keyOf(form);
+            form = m_words[std::size_t(m_byKey.value(keyOf(form)))].form;
         const int index = wordIndex(form);
         const QString key = keyOf(form);
         if (!elision) {
@@ -212,9 +215,7 @@ void WordPrediction::addText(QStringView text, bool fromTemplate)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.isLetter()) {
-            word.append(c);
-        } else if (c == u'-' && !word.isEmpty() && i + 1 < text.size() && text[i + 1].isLetter()) {
+        if (continuesWord(text, i, !word.isEmpty())) {
             word.append(c);
         } else if (isApostrophe(c) && !word.isEmpty()) {
             word.append(u'\'');

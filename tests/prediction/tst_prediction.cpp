@@ -12,7 +12,8 @@ class TestPrediction : public QObject
     // A small template, as a teacher writes one.
     const QStringList trame = {u"Qui est le héros ?"_qs, u"Un chevalier partit combattre le dragon."_qs,
                                u"----"_qs, u"Où vit le dragon ?"_qs,
-                               u"Le dragon dormait dans un château en ruine."_qs};
+                               u"Le dragon dormait dans un château en ruine."_qs, u"----"_qs,
+                               u"Comment s'appelle-t-il ?"_qs, u"Zéphyr était son nom."_qs};
 
 private slots:
     void offers_data()
@@ -71,6 +72,9 @@ private slots:
                                                      << QStringList{u"combattre"_qs} << QStringList{};
         QTest::newRow("capital at a sentence start") << false << QString() << u"Il dort. "_qs << u"so"_qs
                                                      << QStringList{u"Soudain"_qs} << QStringList{};
+        QTest::newRow("a name of the template keeps its capital") << true << QString()
+                                                                  << u"Le héros s'appelle "_qs << u"zé"_qs
+                                                                  << QStringList{u"Zéphyr"_qs} << QStringList{};
         QTest::newRow("capital where the pupil typed one") << true << QString() << u"le "_qs << u"Dr"_qs
                                                            << QStringList{u"Dragon"_qs} << QStringList{};
     }

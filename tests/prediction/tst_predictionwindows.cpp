@@ -265,6 +265,21 @@ private slots:
         QCOMPARE(texte(boite), attendu);
     }
 
+    // The pupil's own words are offered once typing pauses, the word under
+    // way not among them.
+    void offersThePupilsOwnWords()
+    {
+        QAbstractScrollArea *boite = ouvre(u"Fablotin"_s);
+        auto *liste = boite->findChild<PredictionList *>();
+        tape(boite, u"Zorglub arrive. Puis Zo"_s);
+        QTest::qWait(1200);
+        QTest::keyClick(boite, Qt::Key_Space);
+        tape(boite, u"Zo"_s);
+        QTRY_VERIFY(liste->isVisible());
+        QCOMPARE(liste->words().value(0), u"Zorglub"_s);
+        QVERIFY(!liste->words().contains(u"Zo"_s));
+    }
+
     // Inside a word, over a selection, or in a box without the keyboard,
     // nothing is offered.
     void hiddenWhereItWouldBeInTheWay()
