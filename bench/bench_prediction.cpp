@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -67,8 +68,18 @@ bool isWordLetter(const QString &s, qsizetype i)
 struct Typing {
     qsizetype keys = 0;
     qsizetype characters = 0;
-    std::vector<double> listTimes; // ms
+    std::vector<double> listTimes; // ms, on the clock
+    std::vector<double> listCpu;   // ms of this thread's processor time
 };
+
+// This thread's processor time: what a list costs, the machine's other work
+// (a shared, loaded machine) left out.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
 
 // Types sentence after the story so far, taking offered words.
 void typeSentence(const WordPrediction &prediction, const QString &storySoFar, const QString &sentence, Typing &typing)
@@ -89,7 +100,9 @@ void typeSentence(const WordPrediction &prediction, const QString &storySoFar, c
         bool taken = false;
         for (qsizetype typed = 0; typed < word.size(); ++typed) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMs();
             const QStringList offered = prediction.predict(before, QStringView(word).left(typed));
+            typing.listCpu.push_back(threadCpuMs() - cpuStart);
             typing.listTimes.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (offered.contains(word)) {
@@ -135,6 +148,9 @@ void savings(benchmark::State &state, WordPrediction::Mode mode, bool aventureOn
     state.counters["lists"] = double(typing.listTimes.size());
     state.counters["median_ms"] = typing.listTimes[typing.listTimes.size() / 2];
     state.counters["slowest_ms"] = typing.listTimes.back();
+    std::sort(typing.listCpu.begin(), typing.listCpu.end());
+    state.counters["median_cpu_ms"] = typing.listCpu[typing.listCpu.size() / 2];
+    state.counters["slowest_cpu_ms"] = typing.listCpu.back();
 }
 
 void BM_SavingsFrequencyOnly(benchmark::State &state)
