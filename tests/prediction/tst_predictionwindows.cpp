@@ -271,13 +271,13 @@ private slots:
     {
         QAbstractScrollArea *boite = ouvre(u"Fablotin"_s);
         auto *liste = boite->findChild<PredictionList *>();
-        tape(boite, u"Zorglub arrive. Puis Zo"_s);
+        tape(boite, u"Zorglub arrive. Puis Zorgl"_s);
         QTest::qWait(1200);
         QTest::keyClick(boite, Qt::Key_Space);
         tape(boite, u"Zo"_s);
         QTRY_VERIFY(liste->isVisible());
         QCOMPARE(liste->words().value(0), u"Zorglub"_s);
-        QVERIFY(!liste->words().contains(u"Zo"_s));
+        QVERIFY2(!liste->words().contains(u"Zorgl"_s), qPrintable(liste->words().join(u", ")));
     }
 
     // Inside a word, over a selection, or in a box without the keyboard,
