@@ -16,8 +16,9 @@ namespace {
 
 constexpr int maxWords = 5;
 // The letters of the pupil's story that the list learns words from, before
-// the caret: enough for a long story's names, little enough on a 4 MB one.
-constexpr int learntCharacters = 100000;
+// the caret: some ten pages, learnt in about 5 ms when typing pauses (100,000
+// would hold the window some 25 ms, more than a frame).
+constexpr int learntCharacters = 30000;
 
 bool isWordCharacter(QChar c)
 {

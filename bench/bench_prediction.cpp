@@ -188,6 +188,20 @@ void BM_ListInLongStory(benchmark::State &state)
         benchmark::DoNotOptimize(prediction.predict(text.right(500), u"ch"));
 }
 
+// What the windows' list does when typing pauses: learn the pupil's words
+// from the 30,000 characters before the caret (state.range(0)).
+void BM_LearnPupilWords(benchmark::State &state)
+{
+    WordPrediction prediction;
+    QString story;
+    for (const Story &s : stories())
+        story += s.sentences.join(u' ') + u' ';
+    const qsizetype size = state.range(0);
+    const QString text = story.repeated(size / std::max<qsizetype>(1, story.size()) + 1).left(size);
+    for (auto _ : state)
+        prediction.setStoryText(text);
+}
+
 } // namespace
 
 BENCHMARK(BM_SavingsFrequencyOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -196,3 +210,4 @@ BENCHMARK(BM_SavingsAventureFrequencyOnly)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_SavingsAventureWithoutTemplate)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SavingsAventureWithTemplate)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListInLongStory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LearnPupilWords)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
