@@ -20,6 +20,9 @@ constexpr int maxWords = 5;
 // would hold the window some 25 ms, more than a frame).
 constexpr int learntCharacters = 30000;
 
+// The pupil hid the lists until the program ends.
+bool hiddenForSession = false;
+
 bool isWordCharacter(QChar c)
 {
     return c.isLetter() || c == u'-';
@@ -94,6 +97,18 @@ PredictionList::PredictionList(QAbstractScrollArea *box) : QFrame(box->viewport(
         row->addWidget(button);
         m_buttons.append(button);
     }
+    auto *cacher = new QToolButton(this);
+    cacher->setObjectName(QStringLiteral("cacherMotsProposes"));
+    cacher->setText(QStringLiteral("×"));
+    cacher->setAutoRaise(true);
+    cacher->setFocusPolicy(Qt::NoFocus);
+    cacher->setToolTip(QStringLiteral("Ne plus proposer de mots jusqu'à la fin de la séance"));
+    cacher->setAccessibleName(cacher->toolTip());
+    connect(cacher, &QToolButton::clicked, this, [this] {
+        hiddenForSession = true;
+        showWords({});
+    });
+    row->addWidget(cacher);
     hide();
 
     // Once the events of a keystroke are over, not at each of them.
@@ -143,7 +158,7 @@ void PredictionList::refresh()
     const int position = caret.position();
     const int start = wordStart(position);
     const bool inWord = isWordCharacter(document->characterAt(position));
-    if (!m_box->hasFocus() || caret.hasSelection() || inWord || m_box->property("readOnly").toBool()) {
+    if (hiddenForSession || !m_box->hasFocus() || caret.hasSelection() || inWord || m_box->property("readOnly").toBool()) {
         showWords({});
         return;
     }

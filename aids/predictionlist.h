@@ -18,7 +18,8 @@ class QToolButton;
 // Alt+5 takes a word, F9 the one last heard (the first when none); a right
 // click or F12 says a word (F12 goes through them one after the other). The
 // word taken replaces the letters typed, followed by a space unless a space
-// or , . ! ? : ; follows already; Ctrl+Z takes it back in one step.
+// or , . ! ? : ; follows already; Ctrl+Z takes it back in one step. Its ×
+// hides every list until the program ends.
 class PredictionList : public QFrame
 {
     Q_OBJECT

@@ -300,6 +300,28 @@ private slots:
         QTest::keyClick(boite, Qt::Key_F9);
         QCOMPARE(texte(boite), u"le dragon"_s);
     }
+
+    // The pupil hides the words for the session: in both windows, however
+    // much is typed after. Declared last: nothing brings them back but a new
+    // start.
+    void hiddenForTheSession()
+    {
+        QAbstractScrollArea *boite = ouvre(u"Fablotin"_s);
+        auto *liste = boite->findChild<PredictionList *>();
+        tape(boite, u"le dr"_s);
+        QTRY_VERIFY(liste->isVisible());
+        QTest::mouseClick(liste->findChild<QToolButton *>(u"cacherMotsProposes"_s), Qt::LeftButton);
+        QVERIFY(!liste->isVisible());
+        QVERIFY(boite->hasFocus());
+        tape(boite, u"agon et le ch"_s);
+        QTest::qWait(5);
+        QVERIFY(!liste->isVisible());
+        ecran.reset();
+        QAbstractScrollArea *zone = ouvre(u"TexteRTF_Edit"_s);
+        tape(zone, u"le dr"_s);
+        QTest::qWait(5);
+        QVERIFY(!zone->findChild<PredictionList *>()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestPredictionWindows)
