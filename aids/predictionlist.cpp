@@ -169,18 +169,24 @@ void PredictionList::refresh()
         showWords({});
         return;
     }
+    if (!m_prediction) {
+        m_prediction = std::make_unique<WordPrediction>();
+        learnStory();
+    }
     if (m_templateRevision != predictionTemplateRevision()) {
         m_templateRevision = predictionTemplateRevision();
-        m_prediction.setTemplate(predictionTemplate());
+        m_prediction->setTemplate(predictionTemplate());
     }
-    showWords(m_prediction.predict(before, prefix, maxWords));
+    showWords(m_prediction->predict(before, prefix, maxWords));
 }
 
 // The story before the word under way: its words and pairs.
 void PredictionList::learnStory()
 {
+    if (!m_prediction)
+        return;
     const int start = wordStart(cursor().position());
-    m_prediction.setStoryText(textBetween(documentOf(m_box), std::max(0, start - learntCharacters), start));
+    m_prediction->setStoryText(textBetween(documentOf(m_box), std::max(0, start - learntCharacters), start));
 }
 
 void PredictionList::showWords(const QStringList &words)

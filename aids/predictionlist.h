@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QAbstractScrollArea;
 class QTextCursor;
 class QToolButton;
@@ -46,7 +48,8 @@ private:
     int wordStart(int position) const;
 
     QAbstractScrollArea *m_box;
-    WordPrediction m_prediction;
+    // Made with the first word typed, not with the window.
+    std::unique_ptr<WordPrediction> m_prediction;
     int m_templateRevision = -1;
     QStringList m_words;
     QList<QToolButton *> m_buttons;
