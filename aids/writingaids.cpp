@@ -2,6 +2,7 @@
 
 #include "aidshighlighter.h"
 #include "markprovider.h"
+#include "predictionlist.h"
 #include "readaloud.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ WritingAids::WritingAids(Box *box)
     m_highlighter->setParent(this);
     widget->installEventFilter(this);
     widget->viewport()->installEventFilter(this);
+    PredictionList::attach(widget);
 }
 
 void WritingAids::readWith(ReadAloud *reading, QAction *button)

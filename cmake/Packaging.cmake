@@ -3,7 +3,8 @@
 # `cmake --install` lays out one portable program folder under the prefix
 # (FABLOTIN_INSTALL_BINDIR, "." by default): the executable (and
 # fablotin-orthographe, its spelling suggestions on the command line, and
-# fablotin-syllabes, its cut of words into syllables), the
+# fablotin-syllabes, its cut of words into syllables, fablotin-prediction, its word
+# prediction), the
 # sample templates, Qt's French captions, the French dictionary, the grammar
 # checker's script and the icons. Templates are read from that
 # folder and stories written into it, so it must be one the pupils can write.
@@ -15,6 +16,8 @@ install(TARGETS Fablotin RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 install(TARGETS fablotin-orthographe RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 # The written syllables the windows colour, on the command line.
 install(TARGETS fablotin-syllabes RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
+# Its word prediction too.
+install(TARGETS fablotin-prediction RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 
 # Qt's French translation of its standard buttons, for systems whose Qt has none.
 # A cross-built Qt has no translations of its own: Debian's .qm files

@@ -22,6 +22,7 @@
 #include "texterrtf_edit.h"
 #include "windowframe.h"
 #include "syllablecolours.h"
+#include "wordprediction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -645,9 +646,13 @@ void Fablotin::chargeTrame()
     std::copy(trame.lines.cbegin(), trame.lines.cend(), LignesTrame.begin() + 1);
     trameChargee = ligne;
     // The template's words, names such as "Pinocchio" among them, are right
-    // in both windows.
-    for (const QString &L : trame.lines)
+    // in both windows, and offered while the pupil types.
+    QStringList textes;
+    for (const QString &L : trame.lines) {
         SpellChecker::shared().acceptWords(QStringView(L).mid(5));
+        textes.append(L.mid(5));
+    }
+    setPredictionTemplate(textes);
 
     QuestionCourante = 1;
     Chargequestion(QuestionCourante);
