@@ -1,5 +1,7 @@
 #include "grammarmarks.h"
 
+#include <utility>
+
 namespace {
 
 // Answers kept: far more paragraphs than a story holds.
@@ -103,7 +105,8 @@ void GrammarMarks::answered(quint64 paragraph, const QString &text, const QList<
 
 // Ready: what was asked and not answered is asked again (a checker that
 // changes state answers nothing asked before), and only that: the marks
-// known stay. Unavailable: the blue marks go.
+// known stay, or come back if Unavailable took them. Unavailable: the blue
+// marks go.
 void GrammarMarks::stateChanged()
 {
     const GrammarProvider::State state = provider().state();
@@ -114,7 +117,10 @@ void GrammarMarks::stateChanged()
         }
         m_sent.clear();
         send();
+        if (std::exchange(m_marksGone, false))
+            emit changed();
     } else if (state == GrammarProvider::State::Unavailable) {
+        m_marksGone = true;
         emit changed();
     }
 }

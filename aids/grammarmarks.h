@@ -37,5 +37,6 @@ private:
     QCache<QString, QList<GrammarError>> m_answers;
     QHash<quint64, QString> m_waiting; // by paragraph, its latest text
     QHash<quint64, QString> m_sent;    // asked and not yet answered
+    bool m_marksGone = false;          // Unavailable took the blue marks away
     QTimer m_pause;
 };

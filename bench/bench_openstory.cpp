@@ -43,12 +43,14 @@ namespace {
 constexpr qsizetype megabyte = qsizetype(1024) * 1024;
 
 // A long illustrated page without its pictures: chapters of prose with a
-// coloured passage, a bulleted list and a small table each.
+// coloured passage, a bulleted list and a small table each; one word in
+// seven is misspelt, and "les chats" often meets a verb in the singular.
 QByteArray longPage(int chapters)
 {
     static const QStringList words = QStringLiteral(
             "le chat la souris mange une pomme rouge dans jardin grand petit maison enfant école livre "
-            "histoire était fois loup forêt mer bateau soleil pluie vent").split(u' ');
+            "histoire était fois loup forêt mer bateau soleil pluie vent les chats chatt pome jardain "
+            "enfents").split(u' ');
     QRandomGenerator random(1);
     const auto sentence = [&](int count) {
         QStringList picked;
@@ -291,9 +293,12 @@ void openLongStory(benchmark::State &state)
         bare.show();
         untilQuiet([] { return true; }, [] { return qint64(0); });
         placeCaret(&bare);
+        probe.longest = 0;
         double barePaint = 0;
         const double bareKey = perKey(&bare, [] { return qint64(0); }, barePaint);
         state.counters["bare key CPU (ms)"] = bareKey * 1000;
+        state.counters["bare key painted (ms)"] = barePaint;
+        state.counters["bare longest hold typing (ms)"] = probe.longest;
         state.counters["key / bare key"] = key / bareKey;
     }
     setGrammarProvider(nullptr);

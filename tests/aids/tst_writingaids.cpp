@@ -387,6 +387,9 @@ private slots:
         onNextMenu(captions);
         QTest::keyClick(&other, Qt::Key_Menu);
         QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
+        // Back (started again): the blue marks come back.
+        checker.setState(GrammarProvider::State::Ready);
+        QTRY_COMPARE(wavesOf(other.document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
     }
 
 private:
