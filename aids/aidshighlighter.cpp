@@ -35,8 +35,10 @@ ParagraphName *nameOf(QTextBlock &block)
     return name;
 }
 
-// Changed paragraphs closer than this are laid out again together.
+// Changed paragraphs closer than this are laid out again together, in runs
+// of about longRunChars at most.
 constexpr int nearChars = 4096;
+constexpr int longRunChars = 2000;
 
 } // namespace
 
@@ -44,10 +46,10 @@ constexpr int nearChars = 4096;
 // neighbours, since each telling walks the layout of the story.
 struct AidsHighlighter::DirtyRuns {
     QTextDocument *document;
+    double &layoutMsPerChar; // learnt from each telling
     int from = -1;
     int to = -1;
-    qsizetype chars = 0; // told of, or to be
-    double layoutMs = 0;
+    qsizetype pending = 0; // characters of the run not yet told
 
     void add(const QTextBlock &block)
     {
@@ -55,7 +57,9 @@ struct AidsHighlighter::DirtyRuns {
             flush();
         from = from < 0 ? block.position() : from;
         to = block.position() + block.length();
-        chars += block.length();
+        pending += block.length();
+        if (pending > longRunChars)
+            flush();
     }
     void flush()
     {
@@ -64,9 +68,12 @@ struct AidsHighlighter::DirtyRuns {
         QElapsedTimer layout;
         layout.start();
         document->markContentsDirty(from, to - from);
-        layoutMs += double(layout.nsecsElapsed()) / 1e6;
+        layoutMsPerChar = double(layout.nsecsElapsed()) / 1e6 / double(std::max<qsizetype>(1, pending));
         from = -1;
+        pending = 0;
     }
+    // What laying out the run so far will cost, in milliseconds.
+    double cost() const { return double(pending) * layoutMsPerChar; }
 };
 
 AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> providers, std::function<int()> caret)
@@ -156,8 +163,8 @@ void AidsHighlighter::nextSlice()
     // The slice's new waves go straight into the paragraphs' layouts, and
     // Qt is told once for a run of them: told paragraph by paragraph, as its
     // highlighter does, Qt walks the rest of the story after each one.
-    DirtyRuns dirty{document()};
-    const auto timeLeft = [&] { return clock.elapsed() + double(dirty.chars) * m_layoutMsPerChar < sliceMs; };
+    DirtyRuns dirty{document(), m_layoutMsPerChar};
+    const auto timeLeft = [&] { return double(clock.elapsed()) + dirty.cost() < sliceMs; };
     // What the pupil sees first, then the answers that came, then the rest.
     for (QTextBlock block = document()->findBlockByNumber(m_viewFirst);
          block.isValid() && block.blockNumber() <= m_viewLast && timeLeft(); block = block.next())
@@ -171,9 +178,6 @@ void AidsHighlighter::nextSlice()
     }
     m_next = block.isValid() ? block.blockNumber() : -1;
     dirty.flush();
-    // What laying out costs here, for the size of the next slice.
-    if (dirty.chars > 0)
-        m_layoutMsPerChar = dirty.layoutMs / double(dirty.chars);
     if (viewDue() || m_answerScan >= 0 || (!m_answered.isEmpty() && !m_answers.isActive()))
         m_slices.start(0);
     else if (m_next >= 0)
@@ -209,7 +213,7 @@ void AidsHighlighter::markAnswers(DirtyRuns &dirty, const QElapsedTimer &clock)
         m_answerScan = 0;
     }
     QTextBlock block = document()->findBlockByNumber(m_answerScan);
-    while (block.isValid() && clock.elapsed() + double(dirty.chars) * m_layoutMsPerChar < sliceMs) {
+    while (block.isValid() && double(clock.elapsed()) + dirty.cost() < sliceMs) {
         if (m_answeringSizes.contains(block.length() - 1) && m_answering.contains(block.text())) {
             if (!block.layout()->preeditAreaText().isEmpty()) {
                 rehighlightBlock(block);

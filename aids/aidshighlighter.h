@@ -79,5 +79,6 @@ private:
     int m_answerScan = -1;
     QTimer m_answers;
     bool m_bulk = false; // Qt is going over a change too big to mark now
-    double m_layoutMsPerChar = 0.001; // learnt from each slice
+    // Learnt from each layout; at first, what a story with tables costs.
+    double m_layoutMsPerChar = 0.05;
 };

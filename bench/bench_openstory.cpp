@@ -290,8 +290,12 @@ void openLongStory(benchmark::State &state)
         QTextEdit bare;
         bare.resize(area->size());
         bare.setDocument(area->document()->clone(&bare));
+        runFor(0);
+        probe.longest = 0;
         bare.show();
         untilQuiet([] { return true; }, [] { return qint64(0); });
+        // Qt's own laying out of the story, shown with no aid.
+        state.counters["bare longest hold (ms)"] = probe.longest;
         placeCaret(&bare);
         probe.longest = 0;
         double barePaint = 0;
