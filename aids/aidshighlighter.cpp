@@ -11,19 +11,71 @@
 
 namespace {
 
-// A paragraph's name for the aids, kept by Qt with the paragraph.
+// A paragraph's name for the aids, kept by Qt with the paragraph, and how
+// far its marks are checked.
 class ParagraphName final : public QTextBlockUserData
 {
 public:
     explicit ParagraphName(quint64 name) : value(name) {}
     const quint64 value;
+    quint64 round = 0; // the whole check its marks come from
+    quint64 asked = 0; // the whole check in which every aid was asked for more
 };
 
 // Names are never reused, so that a late answer cannot land on another
 // paragraph. Only the user-interface thread marks paragraphs.
 quint64 nextParagraphName = 0;
 
+ParagraphName *nameOf(QTextBlock &block)
+{
+    auto *name = static_cast<ParagraphName *>(block.userData());
+    if (!name) {
+        name = new ParagraphName(++nextParagraphName);
+        block.setUserData(name);
+    }
+    return name;
+}
+
+// Changed paragraphs closer than this are laid out again together, in runs
+// of about longRunChars at most.
+constexpr int nearChars = 4096;
+constexpr int longRunChars = 2000;
+
 } // namespace
+
+// Paragraphs with new waves, for Qt to lay out again: told once per run of
+// neighbours, since each telling walks the layout of the story.
+struct AidsHighlighter::DirtyRuns {
+    QTextDocument *document;
+    double &layoutMsPerChar; // learnt from each telling
+    int from = -1;
+    int to = -1;
+    qsizetype pending = 0; // characters of the run not yet told
+
+    void add(const QTextBlock &block)
+    {
+        if (from >= 0 && block.position() - to > nearChars)
+            flush();
+        from = from < 0 ? block.position() : from;
+        to = block.position() + block.length();
+        pending += block.length();
+        if (pending > longRunChars)
+            flush();
+    }
+    void flush()
+    {
+        if (from < 0)
+            return;
+        QElapsedTimer layout;
+        layout.start();
+        document->markContentsDirty(from, to - from);
+        layoutMsPerChar = double(layout.nsecsElapsed()) / 1e6 / double(std::max<qsizetype>(1, pending));
+        from = -1;
+        pending = 0;
+    }
+    // What laying out the run so far will cost, in milliseconds.
+    double cost() const { return double(pending) * layoutMsPerChar; }
+};
 
 AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> providers, std::function<int()> caret)
     : QSyntaxHighlighter(static_cast<QObject *>(nullptr))
@@ -42,6 +94,9 @@ AidsHighlighter::AidsHighlighter(QTextDocument *document, QList<MarkProvider *> 
     m_slices.setSingleShot(true);
     m_slices.setInterval(0);
     connect(&m_slices, &QTimer::timeout, this, &AidsHighlighter::nextSlice);
+    m_answers.setSingleShot(true);
+    m_answers.setInterval(answersMs);
+    connect(&m_answers, &QTimer::timeout, this, [this] { m_slices.start(0); });
     for (MarkProvider *provider : std::as_const(m_providers)) {
         connect(provider, &MarkProvider::changed, this, &AidsHighlighter::recheckAll);
         connect(provider, &MarkProvider::paragraphChecked, this, &AidsHighlighter::recheckText);
@@ -64,8 +119,30 @@ void AidsHighlighter::recheckAll()
 
 void AidsHighlighter::recheckFrom(int block)
 {
+    ++m_round;
     m_next = m_next < 0 ? block : std::min(m_next, block);
-    m_slices.start();
+    m_slices.start(0);
+}
+
+void AidsHighlighter::setInView(int first, int last)
+{
+    m_viewFirst = first;
+    m_viewLast = last;
+    if (viewDue())
+        m_slices.start(0);
+}
+
+// Whether a paragraph in view waits for its marks, or for the aids to be
+// asked about it.
+bool AidsHighlighter::viewDue() const
+{
+    for (QTextBlock block = document()->findBlockByNumber(m_viewFirst);
+         block.isValid() && block.blockNumber() <= m_viewLast; block = block.next()) {
+        const auto *name = static_cast<const ParagraphName *>(block.userData());
+        if (!name || name->round != m_round || name->asked != m_round)
+            return true;
+    }
+    return false;
 }
 
 void AidsHighlighter::contentsChanged(int from, int, int added)
@@ -86,45 +163,82 @@ void AidsHighlighter::nextSlice()
     QElapsedTimer clock;
     clock.start();
     // The slice's new waves go straight into the paragraphs' layouts, and
-    // Qt is told once for them all: told paragraph by paragraph, as its
+    // Qt is told once for a run of them: told paragraph by paragraph, as its
     // highlighter does, Qt walks the rest of the story after each one.
-    int from = -1;
-    int to = -1;
-    qsizetype changed = 0;
-    QTextBlock block = document()->findBlockByNumber(m_next);
-    while (block.isValid() && clock.elapsed() + double(changed) * m_layoutMsPerChar < sliceMs) {
-        if (!block.layout()->preeditAreaText().isEmpty()) {
-            rehighlightBlock(block); // keeps what the input method shows
-        } else if (const QList<QTextLayout::FormatRange> waves = newWaves(block); waves != block.layout()->formats()) {
-            block.layout()->setFormats(waves);
-            from = from < 0 ? block.position() : from;
-            to = block.position() + block.length();
-            changed += block.length();
+    DirtyRuns dirty{document(), m_layoutMsPerChar};
+    const auto timeLeft = [&] { return double(clock.elapsed()) + dirty.cost() < sliceMs; };
+    // What the pupil sees first, then the answers that came, then the rest.
+    for (QTextBlock block = document()->findBlockByNumber(m_viewFirst);
+         block.isValid() && block.blockNumber() <= m_viewLast && timeLeft(); block = block.next())
+        markSlice(block, true, dirty);
+    if (timeLeft())
+        markAnswers(dirty, clock);
+    QTextBlock block = m_next >= 0 ? document()->findBlockByNumber(m_next) : QTextBlock();
+    while (block.isValid() && timeLeft()) {
+        markSlice(block, false, dirty);
+        block = block.next();
+    }
+    m_next = block.isValid() ? block.blockNumber() : -1;
+    dirty.flush();
+    if (viewDue() || m_answerScan >= 0 || (!m_answered.isEmpty() && !m_answers.isActive()))
+        m_slices.start(0);
+    else if (m_next >= 0)
+        m_slices.start(int(std::max<qint64>(1, restPerSlice * clock.elapsed())));
+}
+
+// Marks a paragraph unless this whole check has (ask: and asked the aids for
+// more about it); new waves go to dirty.
+void AidsHighlighter::markSlice(QTextBlock &block, bool ask, DirtyRuns &dirty)
+{
+    const ParagraphName *name = nameOf(block);
+    if (name->round == m_round && (!ask || name->asked == m_round))
+        return;
+    if (!block.layout()->preeditAreaText().isEmpty()) {
+        rehighlightBlock(block); // keeps what the input method shows
+    } else if (const QList<QTextLayout::FormatRange> waves = newWaves(block, ask); waves != block.layout()->formats()) {
+        block.layout()->setFormats(waves);
+        dirty.add(block);
+    }
+}
+
+// Late answers, gathered: one walk over the story marks every paragraph
+// that still holds a text answered, in slices like the rest.
+void AidsHighlighter::markAnswers(DirtyRuns &dirty, const QElapsedTimer &clock)
+{
+    if (m_answerScan < 0) {
+        if (m_answered.isEmpty() || m_answers.isActive())
+            return;
+        m_answering = std::exchange(m_answered, {});
+        m_answeringSizes.clear();
+        for (const QString &text : std::as_const(m_answering))
+            m_answeringSizes.insert(text.size());
+        m_answerScan = 0;
+    }
+    QTextBlock block = document()->findBlockByNumber(m_answerScan);
+    while (block.isValid() && double(clock.elapsed()) + dirty.cost() < sliceMs) {
+        if (m_answeringSizes.contains(block.length() - 1) && m_answering.contains(block.text())) {
+            if (!block.layout()->preeditAreaText().isEmpty()) {
+                rehighlightBlock(block);
+            } else if (const QList<QTextLayout::FormatRange> waves = newWaves(block, false);
+                       waves != block.layout()->formats()) {
+                block.layout()->setFormats(waves);
+                dirty.add(block);
+            }
         }
         block = block.next();
     }
-    if (from >= 0) {
-        QElapsedTimer layout;
-        layout.start();
-        document()->markContentsDirty(from, to - from);
-        // What laying out costs here, for the size of the next slice.
-        m_layoutMsPerChar = double(layout.nsecsElapsed()) / 1e6 / double(changed);
-    }
-    m_next = block.isValid() ? block.blockNumber() : -1;
-    if (m_next >= 0)
-        m_slices.start();
+    m_answerScan = block.isValid() ? block.blockNumber() : -1;
+    if (m_answerScan < 0)
+        m_answering.clear();
 }
 
-// A late answer (grammar): the paragraphs that still hold that text.
+// A late answer (grammar): marked with the others that come meanwhile.
 void AidsHighlighter::recheckText(const QString &paragraph)
 {
-    const QSignalBlocker quiet(document());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block.length() - 1 == paragraph.size() && block.text() == paragraph)
-            rehighlightBlock(block);
-    }
+    m_answered.insert(paragraph);
+    if (!m_answers.isActive())
+        m_answers.start();
 }
-
 
 // Qt's highlighter gives the paragraph's text, which is the block's own.
 void AidsHighlighter::highlightBlock(const QString &)
@@ -132,14 +246,14 @@ void AidsHighlighter::highlightBlock(const QString &)
     if (m_bulk)
         return;
     QTextBlock block = currentBlock();
-    for (const QTextLayout::FormatRange &wave : newWaves(block))
+    for (const QTextLayout::FormatRange &wave : newWaves(block, true))
         setFormat(wave.start, wave.length, wave.format);
 }
 
 QList<QTextLayout::FormatRange> AidsHighlighter::wavesOf(const QTextBlock &block, const QString &text,
-                                                         quint64 name)
+                                                         quint64 name, bool ask)
 {
-    const qsizetype caret = m_caret ? m_caret() - block.position() : -1;
+    const qsizetype caret = ask && m_caret ? m_caret() - block.position() : -1;
     QList<QTextLayout::FormatRange> waves;
     // Grammar first: spelling's marks go over it where they meet.
     for (const MarkKind kind : {MarkKind::Grammar, MarkKind::Spelling}) {
@@ -147,7 +261,7 @@ QList<QTextLayout::FormatRange> AidsHighlighter::wavesOf(const QTextBlock &block
         for (MarkProvider *provider : std::as_const(m_providers)) {
             if (provider->kind() != kind)
                 continue;
-            for (const Mark &mark : provider->marks(text, caret, name))
+            for (const Mark &mark : ask ? provider->marks(text, caret, name) : provider->knownMarks(text, name))
                 waves.append({int(mark.start), int(mark.length), format});
         }
     }
@@ -156,15 +270,14 @@ QList<QTextLayout::FormatRange> AidsHighlighter::wavesOf(const QTextBlock &block
 
 // The waves a paragraph should carry, as Qt's highlighter would leave them
 // in its layout: runs of one colour, spelling's over grammar's.
-QList<QTextLayout::FormatRange> AidsHighlighter::newWaves(QTextBlock &block)
+QList<QTextLayout::FormatRange> AidsHighlighter::newWaves(QTextBlock &block, bool ask)
 {
-    auto *name = static_cast<ParagraphName *>(block.userData());
-    if (!name) {
-        name = new ParagraphName(++nextParagraphName);
-        block.setUserData(name);
-    }
+    ParagraphName *name = nameOf(block);
+    name->round = m_round;
+    if (ask)
+        name->asked = m_round;
     QList<QRgb> colours(block.length(), 0);
-    for (const QTextLayout::FormatRange &wave : wavesOf(block, block.text(), name->value))
+    for (const QTextLayout::FormatRange &wave : wavesOf(block, block.text(), name->value, ask))
         std::fill_n(colours.begin() + wave.start, std::min<qsizetype>(wave.length, colours.size() - wave.start),
                     wave.format.underlineColor().rgb());
     QList<QTextLayout::FormatRange> waves;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QSyntaxHighlighter>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTimer>
@@ -14,8 +16,12 @@ class MarkProvider;
 // where they meet. Qt asks for the paragraphs a keystroke changed; a whole
 // new check (a dictionary that came, a word ignored, a story just opened)
 // runs in slices of at most sliceMs on the user-interface thread, so that
-// the window answers and paints meanwhile, however long the story. Marks are
-// layout formats, never part of the document.
+// the window answers and paints meanwhile, however long the story: the
+// paragraphs in view first and at once, the rest at most a quarter of the
+// time. Only the paragraphs in view or typed into ask the aids for more
+// (MarkProvider::marks); the others take what is known (knownMarks). Late
+// answers are gathered and marked together, a few times a second at most.
+// Marks are layout formats, never part of the document.
 class AidsHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -24,6 +30,10 @@ public:
     // Text put in at once beyond this many characters (a story opened, a
     // book pasted) is marked by the slices, not within the change.
     static constexpr int bulkChars = 20000;
+    // Late answers that come within this time are marked together.
+    static constexpr int answersMs = 100;
+    // Out of view, a slice is followed by this many times its length of rest.
+    static constexpr int restPerSlice = 3;
 
     // caret gives where the pupil types in the document, if anywhere.
     AidsHighlighter(QTextDocument *document, QList<MarkProvider *> providers, std::function<int()> caret = {});
@@ -33,8 +43,11 @@ public:
 
     // Marks every paragraph again, slice after slice, from the first.
     void recheckAll();
-    // True while slices are still to run.
-    bool checking() const { return m_next >= 0; }
+    // True while slices are still to run, or late answers to mark.
+    bool checking() const { return m_next >= 0 || m_answerScan >= 0 || !m_answered.isEmpty(); }
+    // The paragraphs the pupil sees, by block number: marked before the
+    // rest, and asked of every aid.
+    void setInView(int first, int last);
 
 protected:
     void highlightBlock(const QString &text) override;
@@ -44,8 +57,12 @@ private:
     void recheckFrom(int block);
     void nextSlice();
     void recheckText(const QString &paragraph);
-    QList<QTextLayout::FormatRange> wavesOf(const QTextBlock &block, const QString &text, quint64 name);
-    QList<QTextLayout::FormatRange> newWaves(QTextBlock &block);
+    bool viewDue() const;
+    struct DirtyRuns;
+    void markAnswers(DirtyRuns &dirty, const QElapsedTimer &clock);
+    void markSlice(QTextBlock &block, bool ask, DirtyRuns &dirty);
+    QList<QTextLayout::FormatRange> wavesOf(const QTextBlock &block, const QString &text, quint64 name, bool ask);
+    QList<QTextLayout::FormatRange> newWaves(QTextBlock &block, bool ask);
 
     QList<MarkProvider *> m_providers;
     std::function<int()> m_caret;
@@ -53,6 +70,15 @@ private:
     QTextCharFormat m_grammar;
     QTimer m_slices;
     int m_next = -1;     // the next paragraph the slices mark, -1 for none
+    quint64 m_round = 1; // a whole new check; each paragraph keeps its last
+    int m_viewFirst = 0;
+    int m_viewLast = -1;
+    QSet<QString> m_answered;  // texts with late answers not yet marked
+    QSet<QString> m_answering; // those the scan from m_answerScan marks
+    QSet<qsizetype> m_answeringSizes;
+    int m_answerScan = -1;
+    QTimer m_answers;
     bool m_bulk = false; // Qt is going over a change too big to mark now
-    double m_layoutMsPerChar = 0.001; // learnt from each slice
+    // Learnt from each layout; at first, what a story with tables costs.
+    double m_layoutMsPerChar = 0.05;
 };

@@ -23,6 +23,7 @@ public:
     MarkKind kind() const override { return MarkKind::Grammar; }
     QString unavailable() const override;
     QList<Mark> marks(const QString &text, qsizetype caret, quint64 paragraph) override;
+    QList<Mark> knownMarks(const QString &text, quint64 paragraph) override;
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;
 
 private:
@@ -35,5 +36,7 @@ private:
     QPointer<GrammarProvider> m_provider;
     QCache<QString, QList<GrammarError>> m_answers;
     QHash<quint64, QString> m_waiting; // by paragraph, its latest text
+    QHash<quint64, QString> m_sent;    // asked and not yet answered
+    bool m_marksGone = false;          // Unavailable took the blue marks away
     QTimer m_pause;
 };

@@ -47,6 +47,10 @@ public:
     // about start it (a dictionary read, a child process): a window with no
     // text yet costs nothing.
     virtual QList<Mark> marks(const QString &text, qsizetype caret, quint64 paragraph) = 0;
+    // The marks of a paragraph the pupil neither sees nor types in (the rest
+    // of a long story, marked in the background): what is known now, without
+    // asking for more or working anything out ahead.
+    virtual QList<Mark> knownMarks(const QString &text, quint64 paragraph) { return marks(text, -1, paragraph); }
     // The correction offered at position of a paragraph, if a mark is there.
     virtual std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) = 0;
     // "Ignorer" on the marked text.

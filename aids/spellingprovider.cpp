@@ -18,6 +18,17 @@ QString SpellingProvider::unavailable() const
 
 QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret, quint64)
 {
+    return wrongWords(paragraph, caret, true);
+}
+
+// Suggestions worked out ahead are for the words the pupil sees.
+QList<Mark> SpellingProvider::knownMarks(const QString &paragraph, quint64)
+{
+    return wrongWords(paragraph, -1, false);
+}
+
+QList<Mark> SpellingProvider::wrongWords(const QString &paragraph, qsizetype caret, bool ahead)
+{
     QList<Mark> wrong;
     const QList<WordSpan> words = wordsOf(paragraph);
     // The dictionary holds 10 MB: read with the first words, not at start.
@@ -31,7 +42,7 @@ QList<Mark> SpellingProvider::marks(const QString &paragraph, qsizetype caret, q
             continue;
         wrong.append({word.start, word.length});
         // The word being typed is not worth correcting ahead.
-        if (caret < word.start || caret > word.end())
+        if (ahead && (caret < word.start || caret > word.end()))
             m_checker.suggestAhead(spelt);
     }
     return wrong;

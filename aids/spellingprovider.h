@@ -15,9 +15,12 @@ public:
     MarkKind kind() const override { return MarkKind::Spelling; }
     QString unavailable() const override;
     QList<Mark> marks(const QString &paragraph, qsizetype caret, quint64) override;
+    QList<Mark> knownMarks(const QString &paragraph, quint64) override;
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override;
     void ignore(const QString &word) override;
 
 private:
+    QList<Mark> wrongWords(const QString &paragraph, qsizetype caret, bool ahead);
+
     SpellChecker &m_checker;
 };

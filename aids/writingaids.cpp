@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -83,6 +85,19 @@ WritingAids::WritingAids(Box *box)
     widget->installEventFilter(this);
     widget->viewport()->installEventFilter(this);
     PredictionList::attach(widget);
+    // The paragraphs in view are marked first, and only they (with those
+    // typed into) are asked of the aids that answer late.
+    auto *view = new QTimer(this);
+    view->setSingleShot(true);
+    connect(view, &QTimer::timeout, this, [this] {
+        const QRect area = m_box->widget()->viewport()->rect();
+        m_highlighter->setInView(m_box->cursorForPosition(area.topLeft()).blockNumber(),
+                                 m_box->cursorForPosition(area.bottomRight()).blockNumber());
+    });
+    const auto followView = [view] { view->start(0); };
+    connect(widget->verticalScrollBar(), &QScrollBar::valueChanged, view, followView);
+    connect(widget->verticalScrollBar(), &QScrollBar::rangeChanged, view, followView);
+    connect(box->document(), &QTextDocument::contentsChange, view, followView);
 }
 
 void WritingAids::readWith(ReadAloud *reading, QAction *button)

@@ -82,9 +82,10 @@ GrammarChecker::GrammarChecker(QObject *parent) : GrammarChecker(Setup(), parent
 GrammarChecker::GrammarChecker(Setup setup, QObject *parent) : GrammarProvider(parent), m_setup(std::move(setup))
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        fail(m_state == State::Starting ? "Grammalecte took too long to load" : "a paragraph was not answered in time");
-    });
+    connect(&m_deadline, &QTimer::timeout, this, &GrammarChecker::overtime);
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(m_setup.idleStop);
+    connect(&m_idle, &QTimer::timeout, this, &GrammarChecker::idle);
 }
 
 GrammarChecker::~GrammarChecker()
@@ -134,6 +135,8 @@ void GrammarChecker::check(quint64 id, const QString &text)
     } else {
         m_waiting.append({number, id, text});
     }
+    if (m_state == State::Ready && !m_child)
+        launch(true); // stopped while idle
     sendNext();
 }
 
@@ -142,7 +145,8 @@ qint64 GrammarChecker::processId() const
     return m_child ? m_child->processId() : 0;
 }
 
-void GrammarChecker::launch()
+// quietly: in place of a child that is Ready, without a change of state.
+void GrammarChecker::launch(bool quietly)
 {
     const QString python = findPython();
     if (python.isEmpty()) {
@@ -162,7 +166,11 @@ void GrammarChecker::launch()
     connect(m_child, &QProcess::readyReadStandardOutput, this, &GrammarChecker::readAnswers);
     connect(m_child, &QProcess::errorOccurred, this, [this] { fail("the child process failed"); });
     connect(m_child, &QProcess::finished, this, [this] { fail("the child process ended"); });
-    setState(State::Starting);
+    m_childReady = false;
+    m_childAnswered = false;
+    m_idle.stop();
+    if (!quietly)
+        setState(State::Starting);
     m_deadline.start(m_setup.startTimeout);
     // -B: the checker writes no file, not even Python's compiled modules.
     m_child->start(python, {QStringLiteral("-B"), m_setup.script});
@@ -184,13 +192,14 @@ void GrammarChecker::answer(const QByteArray &line)
         return;
     }
     const QJsonObject said = document.object();
-    if (m_state == State::Starting) {
+    if (!m_childReady) {
         if (!said.value(u"ready").toBool()) {
             qCWarning(grammarLog) << "Grammalecte did not load:" << said.value(u"error").toString();
             fail("Grammalecte did not load");
             return;
         }
         m_deadline.stop();
+        m_childReady = true;
         setState(State::Ready);
         sendNext();
         return;
@@ -200,6 +209,8 @@ void GrammarChecker::answer(const QByteArray &line)
         return;
     }
     m_deadline.stop();
+    m_childAnswered = true;
+    m_silentChildren = 0;
     const Request done = std::exchange(m_sent, {});
     const bool latest = m_latest.value(done.id) == done.number;
     if (latest)
@@ -213,12 +224,56 @@ void GrammarChecker::answer(const QByteArray &line)
 
 void GrammarChecker::sendNext()
 {
-    if (m_state != State::Ready || m_sent.number != 0 || m_waiting.isEmpty())
+    if (m_state != State::Ready || !m_childReady || m_sent.number != 0)
         return;
+    if (m_waiting.isEmpty()) {
+        m_idle.start();
+        return;
+    }
+    m_idle.stop();
     m_sent = m_waiting.takeFirst();
     const QJsonObject request{{QStringLiteral("id"), qint64(m_sent.number)}, {QStringLiteral("text"), m_sent.text}};
     m_deadline.start(m_setup.checkTimeout);
     m_child->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+}
+
+// No answer in time. After a window that froze, the answer may be waiting
+// unread; otherwise the paragraph is skipped and the child, still working
+// on it, replaced. Two children in a row that answer nothing are broken.
+void GrammarChecker::overtime()
+{
+    if (!m_childReady) {
+        fail("Grammalecte took too long to load");
+        return;
+    }
+    const quint64 late = m_sent.number;
+    readAnswers();
+    if (!m_child || m_sent.number != late || late == 0)
+        return;
+    if (!m_childAnswered && ++m_silentChildren >= 2) {
+        fail("a paragraph was not answered in time, twice");
+        return;
+    }
+    qCWarning(grammarLog) << "a paragraph of" << m_sent.text.size() << "characters took too long: skipped";
+    const Request skipped = std::exchange(m_sent, {});
+    const bool latest = m_latest.value(skipped.id) == skipped.number;
+    if (latest)
+        m_latest.remove(skipped.id);
+    endChild();
+    launch(true);
+    if (latest)
+        emit checked(skipped.id, skipped.text, {});
+}
+
+// Nothing asked for a while: the child's memory goes back to the school's
+// computer; the next check starts another.
+void GrammarChecker::idle()
+{
+    if (m_state != State::Ready || m_sent.number != 0 || !m_waiting.isEmpty())
+        return;
+    m_deadline.stop();
+    m_childReady = false;
+    endChild();
 }
 
 void GrammarChecker::fail(const char *why)
@@ -227,6 +282,7 @@ void GrammarChecker::fail(const char *why)
     const bool wasReady = m_state == State::Ready;
     endChild();
     m_deadline.stop();
+    m_idle.stop();
     m_waiting.clear();
     m_latest.clear();
     m_sent = {};

@@ -16,9 +16,13 @@ class QProcess;
 // the top of that script). Nothing here waits for the child: its answers
 // come through the event loop.
 //
-// The child is started again once in the program's life when it dies or
-// does not answer a paragraph in time; after that the checker stays
-// Unavailable. Destroying the checker kills the child and waits for nothing.
+// A paragraph not answered in time is skipped (answered with no mistake)
+// and the child, busy with it, replaced, unnoticed: a slow paragraph is no
+// reason to lose grammar. A child with nothing to do for idleStop ends, and
+// another is started with the next check, unnoticed too. The child is
+// started again once in the program's life when it dies, or when two in a
+// row answer nothing in time; after that the checker stays Unavailable.
+// Destroying the checker kills the child and waits for nothing.
 class GrammarChecker final : public GrammarProvider
 {
     Q_OBJECT
@@ -31,6 +35,9 @@ public:
         std::chrono::milliseconds startTimeout{15000};
         // A paragraph of 50 words takes a few milliseconds.
         std::chrono::milliseconds checkTimeout{3000};
+        // Grammalecte holds about 70 MB: given back when the pupil stops
+        // writing for a while.
+        std::chrono::milliseconds idleStop{std::chrono::minutes(5)};
     };
 
     explicit GrammarChecker(QObject *parent = nullptr);
@@ -62,7 +69,9 @@ private:
         QString text;
     };
 
-    void launch();
+    void launch(bool quietly = false);
+    void overtime();
+    void idle();
     void readAnswers();
     void answer(const QByteArray &line);
     void sendNext();
@@ -74,6 +83,9 @@ private:
     State m_state = State::NotStarted;
     QProcess *m_child = nullptr;
     bool m_restarted = false;
+    bool m_childReady = false;     // the child said it is ready
+    bool m_childAnswered = false;  // and answered at least one paragraph
+    int m_silentChildren = 0;      // children in a row that answered nothing in time
     quint64 m_count = 0;
     // The latest request number of each id asked and not yet answered; an
     // answer to any other is stale.
@@ -82,4 +94,5 @@ private:
     // The one request the child is working on (number 0: none).
     Request m_sent;
     QTimer m_deadline;
+    QTimer m_idle;
 };

@@ -16,7 +16,9 @@ namespace {
 
 // The list shows who wrote a story and how it begins: the start of the file
 // and its end are enough, whatever its size. A story of these two together
-// at most is read whole.
+// at most is read whole. The start is read further, a piece as long again
+// each time, while it holds no words yet: a file's heading, or a picture
+// before the text (LibreOffice, AbiWord), may be far longer than headBytes.
 constexpr qint64 headBytes = qint64(64) * 1024;
 constexpr qint64 tailBytes = qint64(16) * 1024;
 constexpr int firstWordsCount = 12;
@@ -69,6 +71,23 @@ QByteArray lastParagraphs(const QByteArray &head, const QByteArray &tail)
     return head.left(debutTexte) + QByteArray(manque, '{') + fin.toByteArray();
 }
 
+// As much text of document as the first words need, without the author's
+// line.
+QString startOf(const QTextDocument &document, const QTextBlock &authorLine = {})
+{
+    QString texte;
+    for (QTextBlock bloc = document.firstBlock(); bloc.isValid() && texte.size() < 400; bloc = bloc.next()) {
+        if (bloc != authorLine)
+            texte += bloc.text() + u' ';
+    }
+    return texte;
+}
+
+bool holdsFirstWords(const QTextDocument &document)
+{
+    return firstWordsOf(startOf(document)).endsWith(QChar(0x2026));
+}
+
 QString authorIn(const QTextDocument &document, QTextBlock *line = nullptr)
 {
     for (QTextBlock bloc = document.lastBlock(); bloc.isValid(); bloc = bloc.previous()) {
@@ -98,23 +117,20 @@ SavedStory readSavedStory(const QString &path)
         readRtf(fichier.readAll(), document);
         story.author = authorIn(document, &ligneAuteur);
     } else {
-        const QByteArray debut = fichier.read(headBytes);
+        QByteArray debut = fichier.read(headBytes);
+        readRtf(debut, document);
+        while (!holdsFirstWords(document) && !fichier.atEnd() && debut.size() < maxStoryFileBytes) {
+            debut += fichier.read(debut.size());
+            readRtf(debut, document);
+        }
         QByteArray fin;
         if (fichier.seek(info.size() - tailBytes))
             fin = fichier.read(tailBytes);
         QTextDocument finDuRecit;
         readRtf(lastParagraphs(debut, fin), finDuRecit);
         story.author = authorIn(finDuRecit);
-        // The start of the text, cut short: as much as it holds is read.
-        readRtf(debut, document);
     }
-    // Only as much text as the first words need.
-    QString texte;
-    for (QTextBlock bloc = document.firstBlock(); bloc.isValid() && texte.size() < 400; bloc = bloc.next()) {
-        if (bloc != ligneAuteur)
-            texte += bloc.text() + u' ';
-    }
-    story.firstWords = firstWordsOf(texte);
+    story.firstWords = firstWordsOf(startOf(document, ligneAuteur));
     return story;
 }
 

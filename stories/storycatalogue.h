@@ -20,5 +20,6 @@ struct SavedStory {
 QList<SavedStory> listStories(const QString &folder);
 
 // One story, as listStories gives it. Of a long file only the start and the
-// end are read, a few tens of kilobytes whatever its size.
+// end are read, a few tens of kilobytes whatever its size, the start further
+// while it holds no words yet (a long heading, a picture before the text).
 SavedStory readSavedStory(const QString &path);

@@ -40,6 +40,14 @@ public:
             found.append({at, m_word.size()});
         return found;
     }
+    QList<Mark> knownMarks(const QString &paragraph, quint64 name) override
+    {
+        ++known;
+        const int before = asked;
+        const QList<Mark> found = marks(paragraph, -1, name);
+        asked = before;
+        return found;
+    }
     std::optional<Correction> correctionAt(const QString &paragraph, qsizetype position) override
     {
         for (const Mark &mark : marks(paragraph, -1, 0)) {
@@ -57,7 +65,8 @@ public:
     }
     void allAgain() { emit changed(); }
 
-    int asked = 0; // paragraphs with text asked about
+    int asked = 0; // paragraphs with text asked about, in view or typed into
+    int known = 0; // paragraphs marked with what is known
     bool answers = true;
     QString absent;
     QStringList ignored;
@@ -156,7 +165,7 @@ private slots:
         box->setPlainText(u"Les chats mange.\nIl pleut.\nLes chats mange."_qs);
         QVERIFY(wavesOf(box->document()->firstBlock()).isEmpty());
         grammar->answer(u"Les chats mange."_qs);
-        QCOMPARE(wavesOf(box->document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
+        QTRY_COMPARE(wavesOf(box->document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
         QVERIFY(wavesOf(box->document()->findBlockByNumber(1)).isEmpty());
         QCOMPARE(wavesOf(box->document()->lastBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
     }
@@ -272,11 +281,74 @@ private slots:
         };
         QTRY_COMPARE(firstNotLaidOut(), -1);
 
-        spelling->asked = 0;
+        spelling->known = 0;
         spelling->allAgain();
-        QCOMPARE(spelling->asked, 0);
+        QCOMPARE(spelling->known, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
-        QCOMPARE(spelling->asked, 3000);
+        QVERIFY(spelling->known + spelling->asked >= 3000);
+    }
+
+    // A long story opened far down: the paragraphs in view are marked at
+    // once, and only they are asked of the aids; the rest follows with what
+    // is known, every paragraph in the end; then a key re-checks its
+    // paragraph only.
+    void longStoryInViewFirst()
+    {
+        QStringList paragraphs;
+        for (int i = 0; i < 3000; ++i)
+            paragraphs << u"Paragraphe %1 : les chatt mange des croquettes et boivent du lait."_qs.arg(i);
+        box->setPlainText(paragraphs.join(u'\n'));
+        QTextCursor caret(box->document()->findBlockByNumber(2900));
+        box->setTextCursor(caret);
+        box->ensureCursorVisible();
+        const QTextBlock seen = box->cursorForPosition(box->viewport()->rect().center()).block();
+        QVERIFY(seen.blockNumber() > 2800);
+        QTRY_COMPARE(wavesOf(seen).size(), 2);
+        // Seen before the paragraphs above it are reached.
+        QVERIFY(aids->highlighter().checking());
+        QVERIFY(wavesOf(box->document()->findBlockByNumber(1500)).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!aids->highlighter().checking(), 20000);
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY2(wavesOf(block).size() == 2, qPrintable(block.text()));
+        // Asked: what was in view, not the story.
+        QVERIFY2(spelling->asked > 0 && spelling->asked < 100, qPrintable(QString::number(spelling->asked)));
+        QVERIFY(spelling->known >= 2900);
+
+        spelling->asked = 0;
+        spelling->known = 0;
+        QTest::keyClick(box.get(), Qt::Key_X);
+        QTRY_VERIFY(!aids->highlighter().checking());
+        QCOMPARE(spelling->asked, 1);
+        QCOMPARE(spelling->known, 0);
+    }
+
+    // Grammar on a long story: the checker hears of the paragraphs the pupil
+    // sees, not the whole story; scrolled further, of those too.
+    void grammarAskedForWhatIsSeen()
+    {
+        FakeGrammar checker;
+        checker.addMistake(u"mange"_qs, {u"mangent"_qs});
+        GrammarMarks grammaire;
+        setMarkProviders({&grammaire});
+        QTextEdit other;
+        other.resize(400, 200);
+        auto *otherAids = WritingAids::attach(&other);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QStringList paragraphs;
+        for (int i = 0; i < 2000; ++i)
+            paragraphs << u"Paragraphe %1 : les chats mange."_qs.arg(i);
+        other.setPlainText(paragraphs.join(u'\n'));
+        QTRY_COMPARE(wavesOf(other.document()->firstBlock()), (QList<Wave>{{25, 5, QColor(Qt::blue)}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!otherAids->highlighter().checking(), 20000);
+        const qsizetype askedAtTop = checker.asked.size();
+        QVERIFY2(askedAtTop > 0 && askedAtTop < 50, qPrintable(QString::number(askedAtTop)));
+        QVERIFY(wavesOf(other.document()->lastBlock()).isEmpty());
+
+        other.moveCursor(QTextCursor::End);
+        QTRY_COMPARE(wavesOf(other.document()->lastBlock()), (QList<Wave>{{28, 5, QColor(Qt::blue)}}));
+        QVERIFY(checker.asked.size() < 2 * askedAtTop + 5);
+        QVERIFY(wavesOf(other.document()->findBlockByNumber(1000)).isEmpty());
     }
 
     // Grammar through its aid: the latest text of a paragraph is sent once
@@ -315,6 +387,9 @@ private slots:
         onNextMenu(captions);
         QTest::keyClick(&other, Qt::Key_Menu);
         QCOMPARE(captions.value(0), u"Correcteur grammatical indisponible (grisé)"_qs);
+        // Back (started again): the blue marks come back.
+        checker.setState(GrammarProvider::State::Ready);
+        QTRY_COMPARE(wavesOf(other.document()->firstBlock()), (QList<Wave>{{10, 5, QColor(Qt::blue)}}));
     }
 
 private:

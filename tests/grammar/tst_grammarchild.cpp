@@ -25,6 +25,15 @@ namespace {
 // A stand-in python3 that says it is ready, then stays silent.
 const QByteArray readyThenSilent = "#!/bin/sh\necho '{\"ready\": true}'\nexec sleep 1000\n";
 
+// A stand-in python3 that answers every paragraph at once with no mistake,
+// but never one with "lent" in it.
+const QByteArray slowOnLent = "#!/bin/sh\necho '{\"ready\": true}'\n"
+                              "while read -r line; do\n"
+                              "  case \"$line\" in *lent*) exec sleep 1000;; esac\n"
+                              "  id=${line#*\\\"id\\\":}; id=${id%%,*}\n"
+                              "  echo \"{\\\"id\\\": $id, \\\"errors\\\": []}\"\n"
+                              "done\n";
+
 bool alive(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
@@ -73,6 +82,9 @@ private slots:
     void neverStarts_data();
     void neverStarts();
     void silentAfterReadyRestartsOnce();
+    void slowParagraphSkipped_data();
+    void slowParagraphSkipped();
+    void idleChildStopsAndComesBack();
     void killedMidCheck();
     void endWaitsForNoChild();
     void standInIsInstalled();
@@ -129,8 +141,10 @@ void TstGrammarChild::neverStarts()
     QCOMPARE(checker.processId(), 0);
 }
 
-// A child that stops answering is killed, and another one started, once;
-// when that one stops answering too, the checker stays Unavailable.
+// A child that stops answering: the paragraph is skipped and the child
+// replaced, unnoticed; when the new one answers nothing either, the checker
+// is Unavailable and starts a child again once; when that one stops
+// answering too, the checker stays Unavailable.
 void TstGrammarChild::silentAfterReadyRestartsOnce()
 {
     FakePath path(readyThenSilent);
@@ -141,18 +155,93 @@ void TstGrammarChild::silentAfterReadyRestartsOnce()
     QTRY_COMPARE(checker.state(), State::Ready);
     const qint64 first = checker.processId();
     checker.check(1, u"Les chat mange."_qs);
+    const auto skipped = heard.answerFor(1);
+    QVERIFY(skipped && skipped->errors.isEmpty());
+    QCOMPARE(heard.states, (QList<State>{State::Starting, State::Ready}));
+    QTRY_VERIFY(!alive(first));
+    checker.check(2, u"ils mange"_qs);
     QTRY_VERIFY(heard.states.contains(State::Unavailable));
     QTRY_COMPARE(checker.state(), State::Ready);
-    QTRY_VERIFY(!alive(first));
-    const qint64 second = checker.processId();
-    QVERIFY(second != first && alive(second));
-    checker.check(2, u"ils mange"_qs);
+    const qint64 third = checker.processId();
+    QVERIFY(third != first && alive(third));
+    checker.check(3, u"ils mange"_qs);
     QTRY_COMPARE(checker.state(), State::Unavailable);
     QTest::qWait(1500);
     QCOMPARE(heard.states, (QList<State>{State::Starting, State::Ready, State::Unavailable, State::Starting,
                                          State::Ready, State::Unavailable}));
-    QVERIFY(heard.answers.isEmpty());
-    QTRY_VERIFY(!alive(second));
+    QCOMPARE(heard.answers.size(), 1);
+    QTRY_VERIFY(!alive(third));
+}
+
+// A paragraph the child takes too long over is answered with no mistake and
+// the child replaced, the checker Ready throughout: the next paragraphs are
+// answered, whether the child had answered before or not.
+void TstGrammarChild::slowParagraphSkipped_data()
+{
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::newRow("after an answer") << true;
+    QTest::newRow("the first paragraph") << false;
+}
+
+void TstGrammarChild::slowParagraphSkipped()
+{
+    QFETCH(bool, answeredBefore);
+    FakePath path(slowOnLent);
+    QVERIFY(path.ok());
+    GrammarChecker checker(quickSetup());
+    Heard heard(checker);
+    checker.start();
+    QTRY_COMPARE(checker.state(), State::Ready);
+    const qint64 first = checker.processId();
+    if (answeredBefore) {
+        checker.check(1, u"vite"_qs);
+        QVERIFY(heard.answerFor(1));
+    }
+    checker.check(2, u"un paragraphe lent"_qs);
+    checker.check(3, u"vite encore"_qs);
+    const auto skipped = heard.answerFor(2);
+    QVERIFY(skipped && skipped->errors.isEmpty());
+    QVERIFY(heard.answerFor(3));
+    QTRY_VERIFY(!alive(first));
+    QVERIFY(alive(checker.processId()));
+    checker.check(4, u"un autre paragraphe lent"_qs);
+    QVERIFY(heard.answerFor(4));
+    checker.check(5, u"vite toujours"_qs);
+    QVERIFY(heard.answerFor(5));
+    QCOMPARE(heard.states, (QList<State>{State::Starting, State::Ready}));
+}
+
+// A child with nothing to do ends after idleStop, and the next check starts
+// another, unnoticed: no change of state, so the marks shown stay.
+void TstGrammarChild::idleChildStopsAndComesBack()
+{
+    FakePath path(slowOnLent);
+    QVERIFY(path.ok());
+    GrammarChecker::Setup setup = quickSetup();
+    setup.idleStop = std::chrono::milliseconds(300);
+    GrammarChecker checker(setup);
+    Heard heard(checker);
+    checker.start();
+    checker.check(1, u"vite"_qs);
+    QVERIFY(heard.answerFor(1));
+    const qint64 first = checker.processId();
+    QVERIFY(alive(first));
+    QTRY_COMPARE(checker.processId(), 0);
+    QTRY_VERIFY(!alive(first));
+    QCOMPARE(checker.state(), State::Ready);
+    checker.check(2, u"vite encore"_qs);
+    QVERIFY(heard.answerFor(2));
+    QVERIFY(alive(checker.processId()));
+    QCOMPARE(heard.states, (QList<State>{State::Starting, State::Ready}));
+    // Busy, it stays.
+    checker.check(3, u"encore"_qs);
+    QVERIFY(heard.answerFor(3));
+    const qint64 second = checker.processId();
+    for (int i = 4; i < 10; ++i) {
+        QTest::qWait(100);
+        checker.check(quint64(i), u"toujours"_qs);
+    }
+    QCOMPARE(checker.processId(), second);
 }
 
 // Grammalecte for real, its process killed while it checks: that answer

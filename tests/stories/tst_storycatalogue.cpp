@@ -89,6 +89,40 @@ private slots:
         QCOMPARE(story.firstWords, QStringLiteral("Il était une fois un chat qui aimait les histoires très longues…"));
     }
 
+    // Stories written by other programs: the first words are found after a
+    // picture that fills the first 64 kB (LibreOffice, AbiWord), and after
+    // WordPad's own heading; its picture widened, WordPad's story is read by
+    // its ends too.
+    void otherProgramsStories_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("widerPicture"); // bytes of picture data added
+        QTest::addColumn<QString>("debut");
+        const QString chat = QStringLiteral("Il était une fois un chat qui aimait les histoires très longues…");
+        QTest::newRow("LibreOffice") << u"libreoffice.rtf"_qs << 0 << chat;
+        QTest::newRow("AbiWord") << u"abiword.rtf"_qs << 0 << chat;
+        QTest::newRow("WordPad") << u"wordpad.rtf"_qs << 0 << chat;
+        QTest::newRow("WordPad, a picture of 200 kB first") << u"wordpad.rtf"_qs << 200 * 1024 << chat;
+    }
+
+    void otherProgramsStories()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, widerPicture);
+        QFile fichier(QStringLiteral(FABLOTIN_STORY_FIXTURES "/") + fixture);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QByteArray rtf = fichier.readAll();
+        if (widerPicture > 0) {
+            const QByteArray pictureData("\\pichgoal300 ");
+            const qsizetype picture = rtf.indexOf(pictureData);
+            QVERIFY(picture > 0);
+            rtf.insert(picture + pictureData.size(), QByteArray(widerPicture, '0'));
+        }
+        const SavedStory story = readSavedStory(ecrit(u"autre.rtf"_qs, rtf, QDateTime::currentDateTime()));
+        QTEST(story.firstWords, "debut");
+        QCOMPARE(story.author, u"Léa"_qs);
+    }
+
     void listsStoriesNewestFirst()
     {
         const QDateTime maintenant = QDateTime::currentDateTime();
