@@ -1,5 +1,7 @@
 #include "lexicon.h"
 
+#include "dictionaryfiles.h"
+
 #include <QStringList>
 
 namespace {
@@ -257,4 +259,16 @@ quint32 Lexicon::tags(QStringView word) const
     for (const Reading &reading : readings(word))
         all |= reading.tags;
     return all;
+}
+
+std::shared_ptr<const Lexicon> loadFrenchLexicon(const QStringList &folders)
+{
+    for (const QString &aff : frenchDictionaries(folders)) {
+        const std::optional<DictionaryFiles> files = readDictionaryFiles(aff);
+        if (!files)
+            continue;
+        if (std::optional<Lexicon> lexicon = Lexicon::read(files->aff, files->dic))
+            return std::make_shared<const Lexicon>(std::move(*lexicon));
+    }
+    return nullptr;
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 
 // What the French hunspell dictionary says of a word: its kinds, gender,
@@ -87,3 +90,8 @@ private:
 
 // The tags of the morphological fields in text (`po:nom is:fem is:pl`).
 quint32 morphologyTags(QStringView text);
+
+// The lexicon of the first French dictionary of frenchDictionaries(folders)
+// that can be read; nothing when none can. Reads 3 MB and takes a few tenths
+// of a second: never on the user-interface thread.
+std::shared_ptr<const Lexicon> loadFrenchLexicon(const QStringList &folders);
