@@ -1,5 +1,6 @@
 #include "markprovider.h"
 
+#include "coachedgrammar.h"
 #include "grammarmarks.h"
 #include "spellchecker.h"
 #include "spellingprovider.h"
@@ -32,6 +33,6 @@ QList<MarkProvider *> markProviders()
     if (!orthographe)
         orthographe = new SpellingProvider(SpellChecker::shared(), QCoreApplication::instance());
     if (!grammaire)
-        grammaire = new GrammarMarks(QCoreApplication::instance());
+        grammaire = new CoachedGrammar(new GrammarMarks, QCoreApplication::instance());
     return {orthographe.data(), grammaire.data()};
 }

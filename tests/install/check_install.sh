@@ -14,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
-for f in Fablotin fablotin-orthographe conte_de_fees.txt aventure.txt enquete.txt \
+for f in Fablotin fablotin-orthographe fablotin-grammaire conte_de_fees.txt aventure.txt enquete.txt \
          translations/qtbase_fr.qm icons/fablotin.png \
          dictionnaires/fr.aff dictionnaires/fr.dic dictionnaires/copyright fablotin_grammaire.py \
          share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
@@ -29,6 +29,9 @@ grep -qx "Actions=enseignant;" "$prefix/share/applications/fablotin.desktop" &&
 # The suggestions on the command line find the dictionary beside them.
 [ "$(cd / && echo ecole | "$prefix/fablotin-orthographe" | cut -f2)" = "école" ] ||
   fail "fablotin-orthographe does not suggest école for ecole"
+# The coach on the command line finds the dictionary beside it too.
+[ "$(cd / && echo 'Elle à un chat.' | "$prefix/fablotin-grammaire" --sans-grammalecte | cut -f1,2)" = "$(printf '1\tElle a un chat.')" ] ||
+  fail "fablotin-grammaire --sans-grammalecte does not correct « Elle à un chat. »"
 
 # The installed script answers, where Grammalecte is installed.
 if python3 -c "import sys; sys.path.append('/usr/lib/python3/dist-packages'); import grammalecte" 2>/dev/null; then
