@@ -7,6 +7,7 @@
 //
 //   fablotin-grammaire                      the coach and Grammalecte
 //   fablotin-grammaire --sans-grammalecte   the coach alone, as on Windows
+//   fablotin-grammaire --sans-coach         Grammalecte alone, for comparison
 
 #include "coachedgrammar.h"
 #include "grammarmarks.h"
@@ -32,28 +33,28 @@ public:
 };
 
 // The marks of a paragraph once every checker has answered (Grammalecte
-// answers after a pause, through the event loop).
-QList<Mark> settledMarks(MarkProvider &aid, const QString &text, quint64 id, bool waitForChecker)
+// answers after a pause, through the event loop; once started, it is asked
+// again, as the text boxes do).
+QList<Mark> settledMarks(MarkProvider &aid, const MarkProvider &checker, const QString &text, quint64 id,
+                         bool waitForChecker)
 {
     QList<Mark> found = aid.marks(text, -1, id);
     if (!waitForChecker || text.trimmed().isEmpty())
         return found;
-    bool answered = false;
     QEventLoop loop;
     const QMetaObject::Connection checked =
             QObject::connect(&aid, &MarkProvider::paragraphChecked, &loop, [&](const QString &paragraph) {
-                if (paragraph == text) {
-                    answered = true;
+                if (paragraph == text)
                     loop.quit();
-                }
             });
     const QMetaObject::Connection changed = QObject::connect(&aid, &MarkProvider::changed, &loop, [&] {
-        answered = true;
-        loop.quit();
+        if (!checker.unavailable().isEmpty())
+            loop.quit();
+        else
+            aid.marks(text, -1, id);
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!answered)
-        loop.exec();
+    loop.exec();
     QObject::disconnect(checked);
     QObject::disconnect(changed);
     return aid.marks(text, -1, id);
@@ -67,12 +68,15 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
     const bool coachAlone = arguments.value(0) == QStringLiteral("--sans-grammalecte");
-    if (arguments.size() > 1 || (!arguments.isEmpty() && !coachAlone)) {
-        err << "Usage : fablotin-grammaire [--sans-grammalecte] < paragraphes.txt\n";
+    const bool checkerAlone = arguments.value(0) == QStringLiteral("--sans-coach");
+    if (arguments.size() > 1 || (!arguments.isEmpty() && !coachAlone && !checkerAlone)) {
+        err << "Usage : fablotin-grammaire [--sans-grammalecte | --sans-coach] < paragraphes.txt\n";
         return 2;
     }
     std::shared_ptr<const Lexicon> lexicon = loadFrenchLexicon(SpellChecker::defaultFolders());
-    if (!lexicon) {
+    if (checkerAlone)
+        lexicon.reset();
+    else if (!lexicon) {
         err << "Dictionnaire français introuvable (Debian : hunspell-fr).\n";
         return 1;
     }
@@ -85,7 +89,7 @@ int main(int argc, char *argv[])
     QString line;
     quint64 id = 0;
     while (in.readLineInto(&line)) {
-        const QList<Mark> marks = settledMarks(aid, line, ++id, !coachAlone && checker->unavailable().isEmpty());
+        const QList<Mark> marks = settledMarks(aid, *checker, line, ++id, !coachAlone && checker->unavailable().isEmpty());
         QString corrected = line;
         QString message;
         for (auto it = marks.crbegin(); it != marks.crend(); ++it) {
