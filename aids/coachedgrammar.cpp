@@ -1,5 +1,6 @@
 #include "coachedgrammar.h"
 
+#include "childexplanations.h"
 #include "detachedwork.h"
 #include "spellchecker.h"
 
@@ -73,6 +74,16 @@ std::optional<Correction> CoachedGrammar::correctionAt(const QString &paragraph,
                     }
                 }
             }
+            return correction;
+        }
+    }
+    // The checker's alone: in child words too where its kind is known.
+    if (checked) {
+        if (const QString words = childExplanationOfChecker(checked->message); !words.isEmpty()) {
+            Correction correction = *checked;
+            correction.teacherNote = checked->message;
+            correction.message = words;
+            correction.spoken = true;
             return correction;
         }
     }

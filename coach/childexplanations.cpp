@@ -71,3 +71,51 @@ QString childExplanation(CoachKind kind, const QString &written, const QString &
     }
     return {};
 }
+
+namespace {
+
+// Grammalecte's messages, recognised by their words, in the order tried.
+struct CheckerKind {
+    const char16_t *contains;
+    const char16_t *andContains; // or empty
+    const char16_t *explanation;
+};
+
+const CheckerKind checkerKinds[] = {
+    {u"participe passé", u"avoir",
+     u"Après « il a », on écrit « mangé » : tu peux dire « il a pris »."},
+    {u"infinitif", u"",
+     u"Peux-tu dire « prendre » à la place ? Oui : le verbe finit par « er », comme « manger »."},
+    {u"Accord de nombre", u"pluriel",
+     u"Ils sont plusieurs : le mot prend la marque du pluriel, souvent un « s » : « les enfants »."},
+    {u"Accord de nombre", u"singulier",
+     u"Il n'y en a qu'un : le mot ne prend pas de « s » : « un enfant »."},
+    {u"Accord de genre", u"",
+     u"Ce mot va avec un nom : il change avec lui, comme dans « un petit garçon », « une petite fille »."},
+    {u"personne du pluriel", u"",
+     u"Qui fait l'action ? Ils sont plusieurs : le verbe finit souvent par « nt », comme « ils mangent »."},
+    {u"personne du singulier", u"",
+     u"Qui fait l'action ? Cherche-le dans ta phrase : le verbe va avec lui, comme « il mange »."},
+    {u"Conjugaison", u"",
+     u"Qui fait l'action ? Cherche-le dans ta phrase : le verbe va avec lui, comme « je mange », « ils mangent »."},
+    {u"majuscule", u"",
+     u"Une phrase commence par une majuscule, et un prénom aussi : « Léa »."},
+    {u"trait d’union", u"",
+     u"Mets un petit trait « - » entre ces mots, comme dans « vingt-deux »."},
+    {u"trait d'union", u"",
+     u"Mets un petit trait « - » entre ces mots, comme dans « vingt-deux »."},
+    {u"Confusion", u"",
+     u"Ces mots se disent pareil mais ne s'écrivent pas pareil : essaie chaque mot proposé dans ta phrase."},
+};
+
+} // namespace
+
+QString childExplanationOfChecker(const QString &message)
+{
+    for (const CheckerKind &kind : checkerKinds) {
+        if (message.contains(QStringView(kind.contains), Qt::CaseInsensitive)
+            && message.contains(QStringView(kind.andContains), Qt::CaseInsensitive))
+            return QString::fromUtf16(kind.explanation);
+    }
+    return {};
+}

@@ -44,6 +44,8 @@ private slots:
     void correctSentences();
     void childWords_data();
     void childWords();
+    void checkersMessagesInChildWords_data();
+    void checkersMessagesInChildWords();
 
 private:
     std::shared_ptr<const Lexicon> m_lexicon;
@@ -188,6 +190,29 @@ void TestCoach::childWords()
     const QList<CoachMark> marks = m_coach->check(written);
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.first().explanation, explanation);
+}
+
+// Grammalecte's most frequent messages, as the pupil reads them.
+void TestCoach::checkersMessagesInChildWords_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    QTest::newRow("participle") << "Incohérence probable avec “avoir” : la forme verbale “manger” n’est pas un participe passé."
+                                << "Après « il a », on écrit « mangé » : tu peux dire « il a pris ».";
+    QTest::newRow("plural") << "Accord de nombre erroné : « enfant » devrait être au pluriel."
+                            << "Ils sont plusieurs : le mot prend la marque du pluriel, souvent un « s » : « les enfants ».";
+    QTest::newRow("singular") << "Accord de nombre erroné : « chats » devrait être au singulier."
+                              << "Il n'y en a qu'un : le mot ne prend pas de « s » : « un enfant ».";
+    QTest::newRow("verb") << "Conjugaison erronée. Accord avec “Les enfants…”. Le verbe devrait être à la 3ᵉ personne du pluriel."
+                          << "Qui fait l'action ? Ils sont plusieurs : le verbe finit souvent par « nt », comme « ils mangent ».";
+    QTest::newRow("unknown kind") << "Espace(s) surnuméraire(s) à supprimer." << "";
+}
+
+void TestCoach::checkersMessagesInChildWords()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    QCOMPARE(childExplanationOfChecker(message), explanation);
 }
 
 QTEST_GUILESS_MAIN(TestCoach)
