@@ -13,6 +13,29 @@ bool overlaps(qsizetype start, qsizetype length, const Mark &other)
     return start < other.start + other.length && other.start < start + length;
 }
 
+// Whether a checker's mark is on the coach's words or on a word next to them
+// (one word between at most, no punctuation): there the checker answers the
+// pupil's mistake itself ("sont cahier" asks "cahiers"), and its fix would
+// teach a wrong one once the coach's is taken.
+bool besideCoach(const QString &text, const Mark &mark, const QList<Mark> &coached)
+{
+    for (const Mark &own : coached) {
+        if (overlaps(own.start, own.length, mark))
+            return true;
+        const qsizetype from = std::min(own.start + own.length, mark.start + mark.length);
+        const qsizetype to = std::max(own.start, mark.start);
+        if (from > to)
+            continue;
+        const QString between = text.mid(from, to - from).trimmed();
+        bool punctuation = false;
+        for (const QChar c : between)
+            punctuation = punctuation || c.isPunct();
+        if (!punctuation && !between.contains(u' '))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CoachedGrammar::CoachedGrammar(MarkProvider *checker, QObject *parent) : MarkProvider(parent), m_checker(checker)
@@ -43,10 +66,7 @@ QList<Mark> CoachedGrammar::marks(const QString &text, qsizetype caret, quint64 
         return found;
     const QList<Mark> coached = found;
     for (const Mark &mark : m_checker->marks(text, caret, paragraph)) {
-        bool shared = false;
-        for (const Mark &own : coached)
-            shared = shared || overlaps(own.start, own.length, mark);
-        if (!shared)
+        if (!besideCoach(text, mark, coached))
             found.append(mark);
     }
     std::sort(found.begin(), found.end(), [](const Mark &a, const Mark &b) { return a.start < b.start; });
@@ -57,8 +77,11 @@ std::optional<Correction> CoachedGrammar::correctionAt(const QString &paragraph,
 {
     const std::optional<Correction> checked =
             m_checker->unavailable().isEmpty() ? m_checker->correctionAt(paragraph, position) : std::nullopt;
-    if (m_coach) {
-        for (const CoachMark &mark : m_coach->check(paragraph)) {
+    QList<CoachMark> coachMarks;
+    if (m_coach)
+        coachMarks = m_coach->check(paragraph);
+    if (!coachMarks.isEmpty()) {
+        for (const CoachMark &mark : std::as_const(coachMarks)) {
             if (position < mark.start || position > mark.start + mark.length)
                 continue;
             Correction correction{{mark.start, mark.length}, mark.explanation, {mark.replacement}, false};
@@ -77,7 +100,13 @@ std::optional<Correction> CoachedGrammar::correctionAt(const QString &paragraph,
             return correction;
         }
     }
-    // The checker's alone: in child words too where its kind is known.
+    // The checker's alone: in child words too where its kind is known. Next
+    // to the coach's words, it has none (see besideCoach).
+    QList<Mark> coached;
+    for (const CoachMark &mark : std::as_const(coachMarks))
+        coached.append({mark.start, mark.length});
+    if (checked && besideCoach(paragraph, checked->where, coached))
+        return std::nullopt;
     if (checked) {
         if (const QString words = childExplanationOfChecker(checked->message); !words.isEmpty()) {
             Correction correction = *checked;

@@ -13,3 +13,8 @@ fablotin_add_test(tst_coachedgrammar
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_coachedgrammar.cpp
     LIBS aids grammar coach LABELS coach)
 target_compile_definitions(tst_coachedgrammar PRIVATE FABLOTIN_TEST_DICTIONARIES="${FABLOTIN_FR_DICTIONARY_DIR}")
+
+# Through the pupils' real window, with the aids the program installs.
+fablotin_add_test(tst_coachwindow
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_coachwindow.cpp
+    LIBS story editor spell grammar rtf app LABELS coach)

@@ -181,6 +181,21 @@ private slots:
         QCOMPARE(checkers.captions.mid(0, 2), (QStringList{u"[Erreur de grammaire.]"_qs, u"mangent"_qs}));
     }
 
+    // The checker's answer to the pupil's own mistake, on the next word
+    // ("sont cahier" asks "cahiers"), gives way to the coach's: taken after
+    // ours, it would make a new mistake.
+    void checkersFixNextToOursGivesWay()
+    {
+        grammalecte->addMistake(u"cahier"_qs, {u"cahiers"_qs});
+        type(box.get(), u"Il a perdu sont cahier. Il range son cahier."_qs);
+        QTRY_COMPARE(wavesOf(box->document()->firstBlock()), (QList<Wave>{{11, 4}, {37, 6}}));
+        MenuSeen seen;
+        onNextMenu(seen);
+        caretAt(18);
+        QTest::keyClick(box.get(), Qt::Key_Menu);
+        QVERIFY(!seen.captions.contains(u"cahiers"_qs));
+    }
+
     // Without the checker (Windows, no Python) the coach still marks, and
     // the menu does not say grammar is missing.
     void coachAloneWithoutTheChecker()
