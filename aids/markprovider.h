@@ -28,6 +28,10 @@ struct Correction {
     QString message;
     QStringList suggestions;
     bool ignorable = false;
+    // The message is a child's explanation, shown plainly and read aloud on
+    // demand; teacherNote, the checker's own words, goes in its tooltip.
+    bool spoken = false;
+    QString teacherNote{};
 };
 
 class MarkProvider : public QObject

@@ -1,6 +1,7 @@
 #include "writingaids.h"
 
 #include "aidshighlighter.h"
+#include "explanationvoice.h"
 #include "markprovider.h"
 #include "predictionlist.h"
 #include "readaloud.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWidgetAction>
 
 #include <functional>
 #include <memory>
@@ -158,6 +161,29 @@ bool WritingAids::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// A child's explanation: plain text in the menu's own colours (not a greyed
+// item), the checker's words for the teacher in its tooltip, and an item that
+// reads it aloud.
+void addExplanation(QMenu *menu, QAction *before, const Correction &correction)
+{
+    auto *label = new QLabel(correction.message);
+    label->setObjectName(QStringLiteral("explication"));
+    label->setWordWrap(true);
+    label->setMaximumWidth(420);
+    label->setContentsMargins(8, 4, 8, 4);
+    label->setToolTip(correction.teacherNote);
+    auto *explanation = new QWidgetAction(menu);
+    explanation->setDefaultWidget(label);
+    menu->insertAction(before, explanation);
+    auto *listen = new QAction(QStringLiteral("Écouter l'explication"), menu);
+    QObject::connect(listen, &QAction::triggered, [text = correction.message] { sayExplanation(text); });
+    menu->insertAction(before, listen);
+}
+
+} // namespace
+
 // The corrections of every aid at position (viewport coordinates), above
 // the usual edit actions. From the keyboard the first correction is
 // highlighted, so that Enter takes it.
@@ -183,7 +209,9 @@ void WritingAids::openMenu(const QPoint &position, bool fromKeyboard)
         const std::optional<Correction> correction = provider->correctionAt(paragraph, at.positionInBlock());
         if (!correction)
             continue;
-        if (!correction->message.isEmpty()) {
+        if (correction->spoken)
+            addExplanation(menu.data(), first, *correction);
+        else if (!correction->message.isEmpty()) {
             auto *title = new QAction(correction->message, menu.data());
             title->setEnabled(false);
             menu->insertAction(first, title);

@@ -1,3 +1,4 @@
+#include "coachedgrammar.h"
 #include "espaceenseignant.h"
 #include "fablotin.h"
 #include "frenchtranslation.h"
@@ -21,7 +22,9 @@ int main(int argc, char *argv[])
     installFrenchTranslation(app);
     // The aids of every text box, in the order of their menu entries. Each
     // starts its work (a dictionary, a child process) on the first words.
-    setMarkProviders({new SpellingProvider(SpellChecker::shared(), &app), new GrammarMarks(&app)});
+    // Grammar is the homophone coach beside Grammalecte.
+    setMarkProviders({new SpellingProvider(SpellChecker::shared(), &app),
+                      new CoachedGrammar(new GrammarMarks, &app)});
 
     // The teacher's window has its own way in, which the pupils' window never
     // leads to.

@@ -6,6 +6,7 @@
 // colours and tables, saved as RTF by LibreOffice at run time (`soffice`).
 
 #include "aidshighlighter.h"
+#include "coachedgrammar.h"
 #include "dictionaryspeller.h"
 #include "fakeservices.h"
 #include "globals.h"
@@ -247,7 +248,7 @@ void openLongStory(benchmark::State &state)
     setGrammarProvider(&grammar);
     // The aids the program installs.
     SpellingProvider spellingMarks(SpellChecker::shared());
-    GrammarMarks grammarMarks;
+    CoachedGrammar grammarMarks(new GrammarMarks);
     setMarkProviders({&spellingMarks, &grammarMarks});
     const auto child = [&grammar] { return grammar.processId(); };
 

@@ -18,6 +18,8 @@ install(TARGETS fablotin-orthographe RUNTIME DESTINATION ${FABLOTIN_INSTALL_BIND
 install(TARGETS fablotin-syllabes RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 # Its word prediction too.
 install(TARGETS fablotin-prediction RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
+# Its grammar marks (the coach, Grammalecte) on the command line, beside it.
+install(TARGETS fablotin-grammaire RUNTIME DESTINATION ${FABLOTIN_INSTALL_BINDIR})
 
 # Qt's French translation of its standard buttons, for systems whose Qt has none.
 # A cross-built Qt has no translations of its own: Debian's .qm files

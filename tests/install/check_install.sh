@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, checks the portable program folder
-# (program, fablotin-orthographe, fablotin-syllabes and fablotin-prediction, sample templates beside it, French
+# (program, fablotin-orthographe, fablotin-syllabes, fablotin-prediction and fablotin-grammaire, sample templates beside it, French
 # captions, the French dictionary with its licence, the grammar checker's
 # script, icons) and the desktop entry with its teacher's action, then starts
 # the installed program from another folder: it must start and keep running.
@@ -14,7 +14,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
-for f in Fablotin fablotin-orthographe fablotin-syllabes fablotin-prediction conte_de_fees.txt aventure.txt enquete.txt \
+for f in Fablotin fablotin-orthographe fablotin-syllabes fablotin-prediction fablotin-grammaire conte_de_fees.txt aventure.txt enquete.txt \
          translations/qtbase_fr.qm icons/fablotin.png \
          dictionnaires/fr.aff dictionnaires/fr.dic dictionnaires/copyright fablotin_grammaire.py \
          share/applications/fablotin.desktop share/icons/hicolor/64x64/apps/fablotin.png; do
@@ -37,6 +37,9 @@ grep -qx "Actions=enseignant;" "$prefix/share/applications/fablotin.desktop" &&
   fail "fablotin-prediction does not offer dragon after « Il voit le dr »"
 printf 'Le soir, ils \tpar\n' | (cd / && "$prefix/fablotin-prediction" --trame "$prefix/aventure.txt") | grep -qw partirent ||
   fail "fablotin-prediction --trame does not offer the template's partirent"
+# The coach on the command line finds the dictionary beside it too.
+[ "$(cd / && echo 'Elle à un chat.' | "$prefix/fablotin-grammaire" --sans-grammalecte | cut -f1,2)" = "$(printf '1\tElle a un chat.')" ] ||
+  fail "fablotin-grammaire --sans-grammalecte does not correct « Elle à un chat. »"
 
 # The installed script answers, where Grammalecte is installed.
 if python3 -c "import sys; sys.path.append('/usr/lib/python3/dist-packages'); import grammalecte" 2>/dev/null; then
