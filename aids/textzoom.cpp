@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPaintDevice>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -50,6 +51,9 @@ void applyTo(QWidget *box, int percent)
     }
     box->setProperty(shownProperty, font);
     box->setFont(font);
+    // The pupil keeps seeing where they write.
+    if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->ensureCursorVisible();
 }
 
 // Fonts are sized in points; a layout measured on a device of more dots per
@@ -113,6 +117,7 @@ public:
             m_device = std::move(device);
         }
         document->markContentsDirty(0, document->characterCount());
+        m_edit->ensureCursorVisible();
     }
 
 private:
