@@ -172,15 +172,12 @@ void TextZoom::addKeys(QWidget *window)
         window->addAction(action);
         QObject::connect(action, &QAction::triggered, &instance(), act);
     };
-    const Qt::KeyboardModifiers pad = Qt::ControlModifier | Qt::KeypadModifier;
+    // Qt matches the keypad's keys to these as well.
     key(QStringLiteral("Action_ZoomPlus"),
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
-         QKeySequence(pad | Qt::Key_Plus)},
+        {QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal)},
         &TextZoom::zoomIn);
-    key(QStringLiteral("Action_ZoomMoins"),
-        {QKeySequence(Qt::ControlModifier | Qt::Key_Minus), QKeySequence(pad | Qt::Key_Minus)}, &TextZoom::zoomOut);
-    key(QStringLiteral("Action_ZoomNormal"),
-        {QKeySequence(Qt::ControlModifier | Qt::Key_0), QKeySequence(pad | Qt::Key_0)}, &TextZoom::reset);
+    key(QStringLiteral("Action_ZoomMoins"), {QKeySequence(Qt::ControlModifier | Qt::Key_Minus)}, &TextZoom::zoomOut);
+    key(QStringLiteral("Action_ZoomNormal"), {QKeySequence(Qt::ControlModifier | Qt::Key_0)}, &TextZoom::reset);
 }
 
 void TextZoom::follow(QWidget *box)
