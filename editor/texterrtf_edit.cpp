@@ -19,6 +19,7 @@
 #include "services.h"
 #include "storyprint.h"
 #include "syllablecolours.h"
+#include "textzoom.h"
 #include "windowframe.h"
 
 
@@ -454,6 +455,9 @@ void TexteRTF_Edit::Init_ToolbarOutils()
     QAction *syllabes = SyllableColours::newAction(this);
     Toolbar_outils->addAction(syllabes);
     Toolbar_outils->widgetForAction(syllabes)->setObjectName(syllabes->objectName());
+    // The pupil's zoom of the text (Ctrl+plus, Ctrl+minus, Ctrl+0), a view only.
+    TextZoom::addKeys(this);
+    TextZoom::follow(Saisie_texte);
     placeOutils();
 }
 

@@ -22,6 +22,7 @@
 #include "texterrtf_edit.h"
 #include "windowframe.h"
 #include "syllablecolours.h"
+#include "textzoom.h"
 #include "wordprediction.h"
 
 #include <QAction>
@@ -419,6 +420,10 @@ void Fablotin::setupEcoute()
         Etiq_Question->update();
         Liste_Reponses->viewport()->update();
     });
+    // The pupil's zoom (Ctrl+plus, Ctrl+minus, Ctrl+0) of what they read and write.
+    TextZoom::addKeys(this);
+    for (QWidget *texte : std::initializer_list<QWidget *>{Etiq_Question, Liste_Reponses, Saisie_Recit})
+        TextZoom::follow(texte);
 }
 
 // The stories saved earlier, opened again in the editor: a button in the free

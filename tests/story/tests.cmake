@@ -44,3 +44,8 @@ fablotin_add_test(tst_syllabes
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_syllabes.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
     LIBS story editor aids splash common spell
     LABELS story syllables)
+# The pupil's zoom of the text, in both windows, a view only.
+fablotin_add_test(tst_zoom
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_zoom.cpp ${CMAKE_CURRENT_LIST_DIR}/ecran.h
+    LIBS story editor aids splash common spell
+    LABELS story)
