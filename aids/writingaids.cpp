@@ -4,6 +4,7 @@
 #include "markprovider.h"
 #include "predictionlist.h"
 #include "readaloud.h"
+#include "wordecho.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -83,6 +84,7 @@ WritingAids::WritingAids(Box *box)
     widget->installEventFilter(this);
     widget->viewport()->installEventFilter(this);
     PredictionList::attach(widget);
+    WordEcho::attach(widget);
 }
 
 void WritingAids::readWith(ReadAloud *reading, QAction *button)
