@@ -78,7 +78,13 @@ bool WordEcho::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         // A key the box may still take for a shortcut is typed at its KeyPress.
-        if (!override && !key->text().isEmpty()) {
+        // Ctrl+Z and the like may have a text too, but type nothing (AltGr
+        // comes as Ctrl+Alt on Windows).
+        const auto chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool typing = (chord == Qt::NoModifier || chord == (Qt::ControlModifier | Qt::AltModifier))
+                            && ((!key->text().isEmpty() && key->text().at(0).isPrint())
+                                || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        if (!override && typing) {
             m_keyTyped = true;
             // Only for the change this key makes, not for a later one.
             QTimer::singleShot(0, this, [this] { m_keyTyped = false; });

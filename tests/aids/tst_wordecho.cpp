@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <memory>
@@ -171,6 +172,29 @@ private slots:
         voix->finishSentence();
         QCOMPARE(voix->sentences, QStringList({u"Le"_s, u"chat"_s, u"dort"_s, u"Il"_s}));
         QCOMPARE(voix->stops, arrets + 3);
+    }
+
+    // What the pupil did not type is not echoed: an undo, a word put in by
+    // an aid.
+    void onlyKeysTyped_data() { fenetres_data(); }
+    void onlyKeysTyped()
+    {
+        QFETCH(QString, fenetre);
+        QAbstractScrollArea *boite = ouvre(fenetre);
+        basculeEcho(boite);
+        tape(boite, u"Le"_s);
+        QTest::keyClick(boite, Qt::Key_Space);
+        QTest::keyClick(boite, Qt::Key_Backspace);
+        QTest::keyClick(boite, Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(1);
+        QCOMPARE(texte(boite), u"Le "_s);
+        QCOMPARE(voix->sentences, QStringList({u"Le"_s}));
+        QTextCursor fin(boite->findChild<QTextDocument *>());
+        fin.movePosition(QTextCursor::End);
+        fin.insertText(u"chat"_s);
+        fin.insertText(u" "_s);
+        QTest::qWait(1);
+        QCOMPARE(voix->sentences, QStringList({u"Le"_s}));
     }
 
     // Off when the program starts, and off again after a second F11.
