@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -65,26 +66,25 @@ bool WordEcho::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_box)
         return QObject::eventFilter(watched, event);
-    const bool override = event->type() == QEvent::ShortcutOverride;
-    if (override || event->type() == QEvent::KeyPress) {
+    const bool shortcutCheck = event->type() == QEvent::ShortcutOverride;
+    if (shortcutCheck || event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (key->key() == Qt::Key_F11 && key->modifiers() == Qt::NoModifier) {
             // Ours even where the window has a shortcut on it.
             event->accept();
-            if (!override) {
+            if (!shortcutCheck) {
                 echoOn = !echoOn;
                 say(echoOn ? QStringLiteral("Je dis chaque mot écrit.") : QStringLiteral("Je ne dis plus les mots."));
             }
             return true;
         }
-        // A key the box may still take for a shortcut is typed at its KeyPress.
         // Ctrl+Z and the like may have a text too, but type nothing (AltGr
         // comes as Ctrl+Alt on Windows).
         const auto chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const bool typing = (chord == Qt::NoModifier || chord == (Qt::ControlModifier | Qt::AltModifier))
                             && ((!key->text().isEmpty() && key->text().at(0).isPrint())
                                 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
-        if (!override && typing) {
+        if (!shortcutCheck && typing) {
             m_keyTyped = true;
             // Only for the change this key makes, not for a later one.
             QTimer::singleShot(0, this, [this] { m_keyTyped = false; });
@@ -109,7 +109,10 @@ void WordEcho::typed(int position)
     qsizetype start = at;
     while (start > 0 && inWord(paragraph.at(start - 1)))
         --start;
-    const QString word = paragraph.mid(start, at - start);
+    QString word = paragraph.mid(start, at - start);
+    // A dialogue's dash or a lone apostrophe is no word to say.
+    if (std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        word.clear();
     QString sentence;
     // "?!" and "..." end the sentence at their first mark.
     if (endsSentence(mark) && !(at > 0 && endsSentence(paragraph.at(at - 1)))) {

@@ -144,9 +144,9 @@ private slots:
         QCOMPARE(voix->sentences, QStringList({u"Le"_s, u"chat"_s, u"dort"_s, u"Le chat dort."_s}));
 
         // "?!" and ".." end the sentence once, after the word before them; a
-        // line end and a comma end words too.
+        // line end and a comma end words too; a dialogue's dash is no word.
         voix->sentences.clear();
-        tape(boite, u"Non ?"_s);
+        tape(boite, u"- Non ?"_s);
         voix->finishSentence();
         tape(boite, u"! Oui"_s);
         QTest::keyClick(boite, Qt::Key_Return);
@@ -154,7 +154,7 @@ private slots:
         tape(boite, u"Il, part.."_s);
         voix->finishSentence();
         QCOMPARE(voix->sentences,
-                 QStringList({u"Non"_s, u"Non ?"_s, u"Oui"_s, u"Il"_s, u"part"_s, u"Il, part."_s}));
+                 QStringList({u"Non"_s, u"- Non ?"_s, u"Oui"_s, u"Il"_s, u"part"_s, u"Il, part."_s}));
     }
 
     // Typing goes on while a word is said: the next word cuts it off, and a
