@@ -5,6 +5,7 @@
 #include "markprovider.h"
 #include "predictionlist.h"
 #include "readaloud.h"
+#include "wordecho.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -88,6 +89,7 @@ WritingAids::WritingAids(Box *box)
     widget->installEventFilter(this);
     widget->viewport()->installEventFilter(this);
     PredictionList::attach(widget);
+    WordEcho::attach(widget);
     // The paragraphs in view are marked first, and only they (with those
     // typed into) are asked of the aids that answer late.
     auto *view = new QTimer(this);
