@@ -4,6 +4,6 @@ fablotin_add_test(tst_writingaids
 if(NOT WIN32)
   fablotin_add_test(tst_wordecho
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wordecho.cpp
-      LIBS story editor aids prediction splash common spell app LABELS aids)
+      LIBS story editor aids prediction splash common spell platform LABELS aids)
   target_include_directories(tst_wordecho PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../story)
 endif()
