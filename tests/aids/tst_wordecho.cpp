@@ -3,6 +3,7 @@
 // the one being said; F11 again, or never pressed, and the voice says nothing.
 
 #include "ecran.h"
+#include "editeurvide.h"
 #include "fakeservices.h"
 #include "fakespeech.h"
 #include "globals.h"
@@ -37,8 +38,7 @@ class TestWordEcho : public QObject
     std::unique_ptr<FakeSpeech> voix;
     std::unique_ptr<Dossier> dossier;
     std::unique_ptr<Ecran> ecran;
-    std::unique_ptr<QTemporaryDir> dossierEditeur;
-    std::unique_ptr<TexteRTF_Edit> editeur;
+    std::unique_ptr<EditeurVide> editeur;
 
     // The text box of the window named, empty, with the keyboard.
     QAbstractScrollArea *ouvre(const QString &fenetre)
@@ -51,23 +51,8 @@ class TestWordEcho : public QObject
             ecran->recit()->setFocus();
             return ecran->recit();
         }
-        dossierEditeur = std::make_unique<QTemporaryDir>();
-        QFile file(dossierEditeur->filePath(u"conte.rtf"_s));
-        if (!file.open(QIODevice::WriteOnly))
-            qWarning("cannot write the story");
-        file.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs24 }");
-        file.close();
-        ScriptEchange = u"[CHEMIN_DESTINATION]"_s + dossierEditeur->path() + u'/' + crlf + u"[FICHIER_RTF]conte.rtf"_s
-                        + crlf + u"[NOM_DEFAUT]Recit_"_s + crlf + u"[LARGEUR]642"_s + crlf + u"[HAUTEUR]"_s + crlf
-                        + u"[CHEMIN_BIBLIOTHEQUE]"_s + crlf;
-        editeur = std::make_unique<TexteRTF_Edit>();
-        editeur->show();
-        QApplication::setActiveWindow(editeur.get());
-        if (!QTest::qWaitForWindowActive(editeur.get()))
-            qWarning("editor window not active");
-        auto *zone = editeur->findChild<QTextEdit *>(u"Saisie_texte"_s);
-        zone->setFocus();
-        return zone;
+        editeur = std::make_unique<EditeurVide>();
+        return editeur->zone;
     }
 
     static QString texte(QAbstractScrollArea *boite)
@@ -111,7 +96,6 @@ private slots:
     void cleanup()
     {
         editeur.reset();
-        dossierEditeur.reset();
         ecran.reset();
         dossier.reset();
         voix.reset();
