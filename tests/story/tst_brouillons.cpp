@@ -542,6 +542,9 @@ private slots:
                 nom->setText(u"mon conte"_qs);
                 QVERIFY(!QFile::exists(Drafts::editorPath()));
                 QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::editorPath()), 10000);
+                // Killed once both drafts are written: under load the
+                // editor's may come first.
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Drafts::storyPath()), 10000);
                 rtfAvant = writeRtf(*zone->document());
                 nomAvant = nom->text();
                 e.done(QDialog::Rejected); // killed: no close, no question
