@@ -448,11 +448,12 @@ void Checker::checkCeSe(qsizetype i)
         if ((subject || negated) && !relatives.contains(w(i + 1)) && has(i + 1, Verb))
             markWord(i, u"se"_qs, CoachKind::CeOuSe);
     } else if (word == u"se") {
-        if (relatives.contains(w(i + 1)) && !subjects.contains(w(i - 1))) {
+        // "se que…" or "se livre": ce before a relative or a masculine noun.
+        const bool beforeRelative = relatives.contains(w(i + 1)) && !subjects.contains(w(i - 1));
+        const bool beforeNoun =
+                hasReading(i + 1, Noun | Masculine | Singular) && !has(i + 1, Verb | Adjective | Pronoun | Adverb);
+        if (beforeRelative || beforeNoun)
             markWord(i, u"ce"_qs, CoachKind::CeOuSe);
-        } else if (hasReading(i + 1, Noun | Masculine | Singular) && !has(i + 1, Verb | Adjective | Pronoun | Adverb)) {
-            markWord(i, u"ce"_qs, CoachKind::CeOuSe);
-        }
     }
 }
 
